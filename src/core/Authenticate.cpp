@@ -1,0 +1,32 @@
+#include "Authenticate.h"
+
+#include "soap/InvokeRegistry.h"
+
+bool IsValidTargetNamespace(std::string_view uri) {
+  constexpr std::string_view scheme = "http://";
+  if (uri.size() <= scheme.size() || uri.back() != '/') return false;
+  for (size_t i = 0; i < scheme.size(); ++i) {
+    char c = uri[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != scheme[i]) return false;
+  }
+  const std::string_view rest = uri.substr(scheme.size());
+  if (rest.front() == '/') return false;  // no host
+  for (char c : uri)
+    if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '<' || c == '>') return false;
+  return true;
+}
+
+void RegisterAuthenticateSoap(const std::string& targetNamespace) {
+  InterfaceRegistration soap;
+  soap.Guid = std::string(IID_AuthenticateSoap);
+  soap.Name = "AuthenticateSoap";
+  soap.Namespace = targetNamespace;
+  soap.Encoding = "utf-8";
+  soap.SoapAction = targetNamespace + "UserAuth";
+  soap.DocumentStyle = true;
+  soap.LiteralParams = false;
+  InvRegistry().RegisterInterface(std::move(soap));
+
+  RemTypeRegistry().RegisterXSClass({"ResultInfo", "ResultInfo", targetNamespace, false});
+}

@@ -1,0 +1,104 @@
+#include "soap/THTTPRIO.h"
+
+#include <sstream>
+
+#include "Errors.h"
+#include "soap/InvokeRegistry.h"
+#include "soap/MimeCut.h"
+
+namespace {
+
+constexpr std::string_view OperationName = "UserAuth";
+
+InterfaceRegistration Registration() {
+  auto registration = InvRegistry().Find(IID_AuthenticateSoap);
+  if (!registration) throw Exception("Interface not supported");
+  return *registration;
+}
+
+}  // namespace
+
+void THTTPRIO::SetWSDLLocation(const std::string& location) {
+  if (!view_) view_ = std::make_unique<TWSDLView>();
+  view_->WSDL = std::make_unique<TWSDLItems>(location);
+  view_->Service.clear();
+  view_->Port.clear();
+  if (!location.empty() && !webNode_.URL().empty()) webNode_.SetURL({});
+}
+
+std::string THTTPRIO::WSDLLocation() const { return view_ ? view_->WSDL->FileName() : std::string(); }
+
+void THTTPRIO::SetService(const std::string& service) {
+  if (view_) view_->Service = service;
+}
+
+std::string THTTPRIO::Service() const { return view_ ? view_->Service : std::string(); }
+
+void THTTPRIO::SetPort(const std::string& port) {
+  if (view_) view_->Port = port;
+}
+
+std::string THTTPRIO::Port() const { return view_ ? view_->Port : std::string(); }
+
+void THTTPRIO::SetURL(const std::string& url) {
+  url_ = url;
+  if (url.empty()) return;
+  webNode_.SetURL(url);
+  SetWSDLLocation({});
+}
+
+AuthenticateSoap& THTTPRIO::QueryInterface(std::string_view iid) {
+  if (iid != IID_AuthenticateSoap) throw Exception("Interface not supported");
+  const InterfaceRegistration registration = Registration();
+  webNode_.SetSoapAction(registration.SoapAction);
+  auto& options = converter_.Options();
+  registration.DocumentStyle ? options.Include(soDocument) : options.Exclude(soDocument);
+  registration.LiteralParams ? options.Include(soLiteralParams) : options.Exclude(soLiteralParams);
+  return *this;
+}
+
+std::unique_ptr<ResultInfo> THTTPRIO::UserAuth(const std::u16string& AuthID) {
+  const InterfaceRegistration registration = Registration();
+  std::istringstream request(converter_.BuildRequest(AuthID, OperationNamespace(registration)));
+  PrepareCall(registration);
+  std::string response;
+  webNode_.ExchangeRequest(request, response);
+  const std::string boundary = webNode_.MimeBoundary();
+  if (boundary.empty()) return converter_.ReadResponse(response);
+  return converter_.ReadResponse(FirstMimePartBody(response, boundary));
+}
+
+// The namespace of the operation element: the WSDL body namespace when the document names one,
+// else the registered target namespace. On the first call this loads the document.
+std::string THTTPRIO::OperationNamespace(const InterfaceRegistration& registration) {
+  if (!view_ || !url_.empty()) return registration.Namespace;
+  view_->Operation = OperationName;
+  TWSDLItems& wsdl = *view_->WSDL;
+  wsdl.ActivateDocument();
+  if (auto binding = wsdl.FindPortBinding(view_->Service, view_->Port)) {
+    std::string ns = wsdl.FindBodyNamespace(*binding, OperationName);
+    if (!ns.empty()) return ns;
+  }
+  return registration.Namespace;
+}
+
+// The SOAP action and the address of the call, from the WSDL document when there is one.
+void THTTPRIO::PrepareCall(const InterfaceRegistration& registration) {
+  if (!view_ || !url_.empty()) {
+    webNode_.PrepareCall(webNode_.SoapAction(), url_);
+    return;
+  }
+  TWSDLItems& wsdl = *view_->WSDL;
+  wsdl.ActivateDocument();
+  std::string action = webNode_.SoapAction();
+  if (auto binding = wsdl.FindPortBinding(view_->Service, view_->Port)) {
+    action = wsdl.FindSoapAction(*binding, OperationName);
+    if (action.empty()) action = registration.SoapAction;
+  }
+  const std::string address = wsdl.FindPortAddress(view_->Service, view_->Port);
+  if (address.empty())
+    throw ESOAPHTTPException("Unable to retrieve the URL endpoint for Service/Port '" +
+                             view_->Service + "'/'" + view_->Port + "' from WSDL '" +
+                             wsdl.FileName() + "'");
+  webNode_.PrepareCall(action, address);
+}

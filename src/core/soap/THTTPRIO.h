@@ -1,0 +1,50 @@
+#pragma once
+// The client proxy: holds the settings of the service, hands out AuthenticateSoap and runs each
+// call through the converter, the transport and the WSDL document.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Authenticate.h"
+#include "soap/InvokeRegistry.h"
+#include "soap/TOPToSoapDomConvert.h"
+#include "transport/THTTPReqResp.h"
+#include "wsdl/TWSDLView.h"
+
+class THTTPRIO : private AuthenticateSoap {
+ public:
+  THTTPRIO() = default;
+  THTTPRIO(const THTTPRIO&) = delete;
+  THTTPRIO& operator=(const THTTPRIO&) = delete;
+
+  // WSDLLocation must be set before Service and Port: setting it makes a new document and
+  // clears both names.
+  void SetWSDLLocation(const std::string& location);
+  std::string WSDLLocation() const;
+  void SetService(const std::string& service);
+  std::string Service() const;
+  void SetPort(const std::string& port);
+  std::string Port() const;
+  // A fixed service address; a non-empty one replaces the WSDL document.
+  void SetURL(const std::string& url);
+  const std::string& URL() const { return url_; }
+
+  THTTPReqResp& HTTPWebNode() { return webNode_; }
+  TOPToSoapDomConvert& Converter() { return converter_; }
+  TWSDLView* WSDLView() { return view_.get(); }
+
+  // Hands out the interface with the identity `iid`: sets the call's SOAP action to the
+  // registered default and the converter's style options to the registered ones.
+  AuthenticateSoap& QueryInterface(std::string_view iid);
+
+ private:
+  std::unique_ptr<ResultInfo> UserAuth(const std::u16string& AuthID) override;
+  std::string OperationNamespace(const InterfaceRegistration& registration);
+  void PrepareCall(const InterfaceRegistration& registration);
+
+  THTTPReqResp webNode_;
+  TOPToSoapDomConvert converter_;
+  std::unique_ptr<TWSDLView> view_;
+  std::string url_;
+};

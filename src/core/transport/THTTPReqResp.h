@@ -1,0 +1,50 @@
+#pragma once
+// The HTTP transport: POSTs SOAP requests on a kept session, and fetches documents by GET.
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "soap/ConvertOptions.h"
+#include "transport/IWebNode.h"
+
+class THTTPReqResp : public IWebNode {
+ public:
+  THTTPReqResp();
+  ~THTTPReqResp() override;
+  THTTPReqResp(const THTTPReqResp&) = delete;
+  THTTPReqResp& operator=(const THTTPReqResp&) = delete;
+
+  // Settings.
+  std::string Agent = "Desktop SOAP 1.2";
+  std::string UserName;
+  std::string Password;
+  std::string Proxy;
+  std::string ProxyByPass;
+  bool UseUTF8InHeader = true;
+  TWebServiceInvokeOptions InvokeOptions;
+  std::string UDDIBindingKey;
+  std::string UDDIOperator;
+  std::chrono::milliseconds ConnectTimeout{60000};
+  std::chrono::milliseconds IdleTimeout{60000};  // no byte moved for this long ends an exchange
+  std::string CAFile;  // empty: the system's CA store
+
+  // Takes the address and closes an open session.
+  void SetURL(const std::string& url);
+  const std::string& URL() const;
+
+  void SetSoapAction(const std::string& action);
+  const std::string& SoapAction() const;
+
+  void PrepareCall(const std::string& soapAction, const std::string& address) override;
+  void ExchangeRequest(std::istream& request, std::string& response) override;
+  std::string MimeBoundary() const override;
+  const std::string& ContentType() const;
+
+  // GETs the current address and appends the body to `response`.
+  void FetchDocument(std::string& response);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
