@@ -1,6 +1,7 @@
 #include "Authenticate.h"
 
 #include "soap/InvokeRegistry.h"
+#include "soap/THTTPRIO.h"
 
 bool IsValidTargetNamespace(std::string_view uri) {
   constexpr std::string_view scheme = "http://";
@@ -29,4 +30,16 @@ void RegisterAuthenticateSoap(const std::string& targetNamespace) {
   InvRegistry().RegisterInterface(std::move(soap));
 
   RemTypeRegistry().RegisterXSClass({"ResultInfo", "ResultInfo", targetNamespace, false});
+}
+
+void ConfigureAuthenticateProxy(THTTPRIO& rio, const std::string& wsdlLocation) {
+  rio.SetWSDLLocation(wsdlLocation);
+  rio.SetService("Authenticate");
+  rio.SetPort("AuthenticateSoap");
+  THTTPReqResp& node = rio.HTTPWebNode();
+  node.Agent = "Desktop SOAP 1.2";
+  node.UseUTF8InHeader = true;
+  node.InvokeOptions = {soAutoCheckAccessPointViaUDDI};
+  rio.Converter().Options() = {soSendMultiRefObj, soTryAllSchema, soRootRefNodesToBody,
+                               soCacheMimeResponse, soUTF8EncodeXML};
 }

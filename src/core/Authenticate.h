@@ -39,3 +39,9 @@ bool IsValidTargetNamespace(std::string_view uri);
 // Puts the registrations of AuthenticateSoap and ResultInfo in place. Runs once at start-up,
 // before the window exists.
 void RegisterAuthenticateSoap(const std::string& targetNamespace);
+
+class THTTPRIO;
+
+// Gives the proxy the settings of the Authenticate service: WSDLLocation first, then Service
+// and Port, then the transport's and the converter's settings.
+void ConfigureAuthenticateProxy(THTTPRIO& rio, const std::string& wsdlLocation);

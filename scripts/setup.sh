@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the program, its tests and its demo service need. Installs only
+# what is missing; downloads nothing outside apt. Starts no system service.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libcurl4-openssl-dev libxml2-dev
+  libgtest-dev libbenchmark-dev
+  # the window: a font for the Chinese labels; a display server for screenshots
+  fonts-wqy-microhei xvfb xauth x11-apps netpbm
+  # HTTPS and the test servers
+  ca-certificates openssl python3 curl
+  # the demo and test ASP.NET service
+  nginx-light mono-fastcgi-server4 libmono-system-web-services4.0-cil
+)
+
+missing=()
+for package in "${PACKAGES[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+SUDO=()
+[[ $(id -u) -eq 0 ]] || SUDO=(sudo)
+echo "Installing: ${missing[*]}" >&2
+
+# Keep package scripts from starting services (nginx would start its default site).
+policy=/usr/sbin/policy-rc.d
+own_policy=0
+if [[ ! -e $policy ]]; then
+  printf '#!/bin/sh\nexit 101\n' | "${SUDO[@]}" tee "$policy" >/dev/null
+  "${SUDO[@]}" chmod 755 "$policy"
+  own_policy=1
+fi
+cleanup() { [[ $own_policy -eq 1 ]] && "${SUDO[@]}" rm -f "$policy"; }
+trap cleanup EXIT
+
+export DEBIAN_FRONTEND=noninteractive
+"${SUDO[@]}" apt-get update -qq
+"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,56 @@
+// The program's entry: registrations, the application, the main window and its message loop.
+
+#include <QApplication>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Authenticate.h"
+#include "CommandLine.h"
+#include "ErrorDisplay.h"
+#include "ProgramTitle.h"
+#include "Unit1.h"
+
+namespace {
+
+// Backstop for errors that escape an event handler some other way than the ones that catch
+// their own.
+class TApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (...) {
+      ShowException(std::current_exception());
+      return false;
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case CommandLine::Action::Help:
+    case CommandLine::Action::Version:
+      std::fputs(line.message.c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Refuse:
+      std::fputs(line.message.c_str(), stderr);
+      return 2;
+    case CommandLine::Action::Run:
+      break;
+  }
+
+  RegisterAuthenticateSoap(line.settings.targetNamespace);
+
+  int qtArgc = 1;  // Qt gets no options of its own from the command line
+  TApplication application(qtArgc, argv);
+  QApplication::setApplicationDisplayName(ProgramTitle(QApplication::applicationFilePath()));
+
+  TForm1 Form1(line.settings.wsdlLocation);
+  Form1.show();
+  return application.exec();
+}

@@ -1,0 +1,58 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using Action = CommandLine::Action;
+
+struct LineCase {
+  std::vector<std::string> args;
+  Action action;
+  std::string wsdlLocation;
+  std::string targetNamespace;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+  for (const std::string& arg : c.args) *os << '[' << arg << ']';
+}
+
+class CommandLineCases : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLineCases, Parses) {
+  const LineCase& c = GetParam();
+  const CommandLine line = ParseCommandLine(c.args);
+  EXPECT_EQ(line.action, c.action) << line.message;
+  if (c.action != Action::Run) {
+    EXPECT_FALSE(line.message.empty());
+    return;
+  }
+  EXPECT_EQ(line.settings.wsdlLocation, c.wsdlLocation);
+  EXPECT_EQ(line.settings.targetNamespace, c.targetNamespace);
+}
+
+const std::string DefLoc = "http://localhost/Authenticate.asmx?wsdl";
+const std::string DefNs = "http://tempuri.org/";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineCases,
+    ::testing::Values(
+        LineCase{{}, Action::Run, DefLoc, DefNs},
+        LineCase{{"--wsdl-location", "https://h:8443/a.asmx?wsdl"}, Action::Run,
+                 "https://h:8443/a.asmx?wsdl", DefNs},
+        LineCase{{"--wsdl-location=/tmp/a b.wsdl"}, Action::Run, "/tmp/a b.wsdl", DefNs},
+        LineCase{{"--target-namespace", "http://example.com/auth/"}, Action::Run, DefLoc,
+                 "http://example.com/auth/"},
+        LineCase{{"--target-namespace=HTTP://Example.com/"}, Action::Run, DefLoc,
+                 "HTTP://Example.com/"},
+        LineCase{{"--help"}, Action::Help, "", ""},
+        LineCase{{"--wsdl-location", "x", "--version"}, Action::Version, "", ""},
+        LineCase{{"--target-namespace", "http://example.com/auth"}, Action::Refuse, "", ""},
+        LineCase{{"--target-namespace", "https://example.com/"}, Action::Refuse, "", ""},
+        LineCase{{"--target-namespace", "urn:auth/"}, Action::Refuse, "", ""},
+        LineCase{{"--target-namespace", "http:///"}, Action::Refuse, "", ""},
+        LineCase{{"--target-namespace", "http://a b/"}, Action::Refuse, "", ""},
+        LineCase{{"--wsdl-location"}, Action::Refuse, "", ""},
+        LineCase{{"--bogus"}, Action::Refuse, "", ""},
+        LineCase{{"-platform", "offscreen"}, Action::Refuse, "", ""},
+        LineCase{{"stray"}, Action::Refuse, "", ""}));
