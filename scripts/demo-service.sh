@@ -43,8 +43,11 @@ free_port() {
 }
 
 write_nginx_conf() {
-  local port=$1
+  local port=$1 user_line=""
+  # As root, nginx would hand its workers to an unprivileged user that may not reach DIR.
+  (($(id -u) == 0)) && user_line="user $(id -un) $(id -gn);"
   cat >"$state_dir/nginx.conf" <<CONF
+$user_line
 worker_processes 1;
 daemon off;
 pid $state_dir/nginx.pid;
@@ -87,7 +90,7 @@ CONF
 }
 
 print_logs() {
-  for log in "$state_dir"/*.log; do
+  for log in "$state_dir"/{nginx-error,mono,mono-server}.log; do
     [[ -s $log ]] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
   done
   return 0
