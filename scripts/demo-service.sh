@@ -19,8 +19,14 @@ die() {
   exit 1
 }
 
+# True while process $1 runs; a zombie waiting for its reaper counts as ended.
+running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
+}
+
 alive() {
-  [[ -f $1 ]] && kill -0 "$(cat "$1")" 2>/dev/null
+  [[ -f $1 ]] && running "$(cat "$1")"
 }
 
 # Ends the process whose id is in file $1: TERM, then KILL after 10 s.
@@ -30,10 +36,10 @@ end_process() {
   pid=$(cat "$pid_file")
   if kill -TERM "$pid" 2>/dev/null; then
     for _ in $(seq 100); do
-      kill -0 "$pid" 2>/dev/null || break
+      running "$pid" || break
       sleep 0.1
     done
-    kill -KILL "$pid" 2>/dev/null || true
+    running "$pid" && kill -KILL "$pid" 2>/dev/null
   fi
   rm -f "$pid_file"
 }
