@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+// The Authenticate ASP.NET service hosted by scripts/demo-service.sh on a free loopback port,
+// as a GoogleTest environment: started before the first test of the program, stopped after the
+// last one. Register it once per test program at namespace scope:
+//
+//   AspNetPeer* const peer = AspNetPeer::Register();
+//
+// Start-up takes about 2 s (Mono compiles the .asmx) and is bounded; if it fails, the tests of
+// the program are not run and the servers' logs are shown.
+class AspNetPeer : public ::testing::Environment {
+ public:
+  static AspNetPeer* Register();
+
+  // "http://127.0.0.1:PORT/Authenticate.asmx?wsdl"
+  const std::string& WsdlUrl() const { return wsdl_url_; }
+  // "http://127.0.0.1:PORT/Authenticate.asmx", the address the WSDL publishes.
+  std::string ServiceUrl() const;
+
+  void SetUp() override;
+  void TearDown() override;
+
+ private:
+  AspNetPeer() = default;
+  void Stop();
+
+  std::filesystem::path state_dir_;
+  std::string wsdl_url_;
+};
