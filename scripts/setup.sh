@@ -11,7 +11,7 @@ PACKAGES=(
   # the window: a font for the Chinese labels; a display server for screenshots
   fonts-wqy-microhei xvfb xauth x11-apps netpbm
   # HTTPS and the test servers
-  ca-certificates openssl python3 curl
+  ca-certificates openssl python3 curl procps
   # the demo and test ASP.NET service
   nginx-light mono-fastcgi-server4 libmono-system-web-services4.0-cil
 )
@@ -41,3 +41,12 @@ trap cleanup EXIT
 export DEBIAN_FRONTEND=noninteractive
 "${SUDO[@]}" apt-get update -qq
 "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# The tests and the demo run nginx as their own process; the system's site stays off.
+if [[ " ${missing[*]} " == *" nginx-light "* ]]; then
+  if command -v systemctl >/dev/null && [[ -d /run/systemd/system ]]; then
+    "${SUDO[@]}" systemctl disable --now nginx >/dev/null 2>&1 || true
+  else
+    "${SUDO[@]}" rm -f /etc/systemd/system/multi-user.target.wants/nginx.service
+  fi
+fi
