@@ -22,8 +22,10 @@ struct StatusCase {
 
 const std::vector<StatusCase> StatusCases = {
     {"HTTP/1.1 200 OK", {"Content-Type: text/xml"}, std::nullopt, 0},
-    {"HTTP/1.1 500 Internal Server Error", {"Content-Type: text/xml; charset=utf-8"},
-     std::nullopt, 0},
+    {"HTTP/1.1 500 Internal Server Error",
+     {"Content-Type: text/xml; charset=utf-8"},
+     std::nullopt,
+     0},
     {"HTTP/1.1 404 Not Found", {"Content-Type: text/html"}, "Not Found (404)", 404},
     {"HTTP/1.1 301 Moved Permanently", {"Location: /elsewhere"}, "Moved Permanently (301)", 301},
     {"HTTP/1.1 403 Verboten hier", {}, "Verboten hier (403)", 403},
@@ -70,9 +72,9 @@ TEST_F(TransportTest, ContentTypeCheckOfPostAnswers) {
     std::optional<std::string> contentType;
     bool refused;
   };
-  for (const Case& c : {Case{"TEXT/PLAIN", true}, Case{"text/html", true},
-                        Case{"text/html; charset=utf-8", false}, Case{std::nullopt, false},
-                        Case{"application/soap+xml", false}}) {
+  for (const Case& c :
+       {Case{"TEXT/PLAIN", true}, Case{"text/html", true}, Case{"text/html; charset=utf-8", false},
+        Case{std::nullopt, false}, Case{"application/soap+xml", false}}) {
     const std::vector<std::string> headers =
         c.contentType ? std::vector<std::string>{"Content-Type: " + *c.contentType}
                       : std::vector<std::string>{};
@@ -87,8 +89,8 @@ TEST_F(TransportTest, ContentTypeCheckOfPostAnswers) {
       EXPECT_EQ(transport.MimeBoundary(), "");
     } catch (const ESOAPHTTPException& e) {
       ASSERT_TRUE(c.refused) << e.Message();
-      EXPECT_EQ(e.Message(), "Received content of invalid Content-Type setting: " +
-                                 *c.contentType + " - SOAP expects \"text/xml\"");
+      EXPECT_EQ(e.Message(), "Received content of invalid Content-Type setting: " + *c.contentType +
+                                 " - SOAP expects \"text/xml\"");
       EXPECT_EQ(e.StatusCode(), 0);
     }
     EXPECT_EQ(response, "<ok/>") << "the body is read before the check";
