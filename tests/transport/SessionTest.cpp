@@ -169,6 +169,21 @@ TEST_F(TransportTest, HandlerHearsOfAFailedFetch) {
   EXPECT_THROW(transport.FetchDocument(response), EAbort);
 }
 
+TEST_F(TransportTest, HandlerIsNotAskedAfterASuccessfulFetch) {
+  LoopbackServer server({{XmlOk()}, {XmlOk()}});
+  int asked = 0;
+  transport.ErrorHandler = [&](int, long) {
+    ++asked;
+    return THandlerAnswer::Cancelled;
+  };
+  EXPECT_THROW(Post(server.Url("/"), "<e/>"), EAbort);
+  transport.SetURL(server.Url("/"));
+  std::string response;
+  transport.FetchDocument(response);
+  EXPECT_EQ(response, "<ok/>");
+  EXPECT_EQ(asked, 1);
+}
+
 TEST_F(TransportTest, HandlerCanCancelBetweenPiecesOfALargeBody) {
   LoopbackServer server({{XmlOk()}});
   int pieces = 0;

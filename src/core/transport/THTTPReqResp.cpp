@@ -138,6 +138,8 @@ void THTTPReqResp::FetchDocument(std::string& response) {
   s.CloseSession();
   try {
     s.OpenSession(false);
+    s.askAfterSend = false;
+    s.askAfterPiece = false;
     s.response = &response;
     while (s.Perform()) {
     }
