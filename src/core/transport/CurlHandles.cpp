@@ -1,7 +1,5 @@
 #include "transport/CurlHandles.h"
 
-#include <new>
-
 CurlEasy MakeCurlEasy() {
   static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
   return CurlEasy(initialised == CURLE_OK ? curl_easy_init() : nullptr);
