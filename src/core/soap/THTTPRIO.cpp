@@ -26,9 +26,7 @@ void THTTPRIO::SetWSDLLocation(const std::string& location) {
   if (!location.empty() && !webNode_.URL().empty()) webNode_.SetURL({});
 }
 
-std::string THTTPRIO::WSDLLocation() const {
-  return view_ ? view_->WSDL->FileName() : std::string();
-}
+std::string THTTPRIO::WSDLLocation() const { return view_ ? view_->WSDL->FileName() : std::string(); }
 
 void THTTPRIO::SetService(const std::string& service) {
   if (view_) view_->Service = service;
