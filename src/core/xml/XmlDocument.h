@@ -1,0 +1,19 @@
+#pragma once
+// Parsing of XML documents from raw bytes, with the document owned by a smart pointer.
+
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string_view>
+
+struct XmlDocDeleter {
+  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocDeleter>;
+
+// Parses `bytes` as one namespace-aware XML 1.0 document. The encoding comes from the document
+// (byte-order mark, else its declaration, else UTF-8). Nothing is validated, nothing is fetched
+// from the network or the file system, entity expansion is bounded, and text nodes that hold only
+// white space are dropped. A malformed or empty input raises EDOMParseError with the parser's
+// reason, the line and the first 40 characters of that line.
+XmlDocPtr ParseXmlDocument(std::string_view bytes);

@@ -1,0 +1,124 @@
+#include "xml/XmlDocument.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "Errors.h"
+#include "xml/XmlNode.h"
+
+namespace {
+
+std::string ParseFailure(std::string_view bytes) {
+  try {
+    ParseXmlDocument(bytes);
+  } catch (const EDOMParseError& e) {
+    return e.Message();
+  }
+  ADD_FAILURE() << "no parse error for: " << bytes;
+  return {};
+}
+
+const xmlNode* Root(const XmlDocPtr& doc) { return xmlDocGetRootElement(doc.get()); }
+
+TEST(ParseXmlDocument, FailureMessageHasReasonLineAndSourceOfTheLine) {
+  const std::string message =
+      ParseFailure("<a>\r\n<b>1234567890123456789012345678901234567890XYZ</c></a>");
+  const std::string expectedTail = "\r\nLine: 2\r\n<b>1234567890123456789012345678901234567";
+  ASSERT_GT(message.size(), expectedTail.size());
+  EXPECT_EQ(message.substr(message.size() - expectedTail.size()), expectedTail);
+  EXPECT_NE(message.substr(0, message.size() - expectedTail.size()), "");
+}
+
+TEST(ParseXmlDocument, SourceTextCountsCharactersNotBytes) {
+  const std::string line = "<x>" + std::string(10, 'a');
+  std::string cjk;
+  for (int i = 0; i < 30; ++i) cjk += "\xE5\xBC\xA0";  // U+5F20
+  const std::string message = ParseFailure(line + cjk + "</y>");
+  const std::string expectedTail = "\r\nLine: 1\r\n" + line + cjk.substr(0, 27 * 3);
+  ASSERT_GT(message.size(), expectedTail.size());
+  EXPECT_EQ(message.substr(message.size() - expectedTail.size()), expectedTail);
+}
+
+TEST(ParseXmlDocument, RefusesInputsThatAreNoDocument) {
+  for (std::string_view bytes :
+       {"", "   ", "plain text", "<a>", "<a></b>", "<a/><b/>", "<p:a xmlns:q='urn:q'/>"}) {
+    SCOPED_TRACE(bytes);
+    const std::string message = ParseFailure(bytes);
+    EXPECT_NE(message.find("\r\nLine: "), std::string::npos);
+    EXPECT_FALSE(message.starts_with("\r\n"));
+  }
+}
+
+TEST(ParseXmlDocument, DropsBlankTextAndKeepsBlanksAroundText) {
+  auto doc = ParseXmlDocument("<a>\r\n  <b> \t </b>\n <c>  x y  </c><d><![CDATA[ ]]></d>\n</a>");
+  const xmlNode* a = Root(doc);
+  EXPECT_EQ(ChildrenMarkup(a), "<b/><c>  x y  </c><d><![CDATA[ ]]></d>");
+}
+
+TEST(ParseXmlDocument, TakesTheEncodingFromTheDocument) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::string zhang = "\xE5\xBC\xA0";  // U+5F20 in UTF-8
+  const Case cases[] = {
+      {"GBK declared", "<?xml version=\"1.0\" encoding=\"GBK\"?><a>\xD5\xC5</a>"},
+      {"GB2312 declared", "<?xml version=\"1.0\" encoding=\"gb2312\"?><a>\xD5\xC5</a>"},
+      {"no declaration", "<a>" + zhang + "</a>"},
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF<a>" + zhang + "</a>"},
+      {"UTF-16LE byte-order mark", std::string("\xFF\xFE<\0a\0>\0\x20\x5F<\0/\0a\0>\0", 18)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NodeText(Root(ParseXmlDocument(c.bytes))), zhang);
+  }
+}
+
+TEST(ParseXmlDocument, ResolvesCharacterAndInternalEntityReferences) {
+  auto doc =
+      ParseXmlDocument("<!DOCTYPE a [<!ENTITY who 'Zhang'>]><a>&amp;&lt;&#x5F20;&#13;&who;</a>");
+  const xmlNode* a = Root(doc);
+  EXPECT_EQ(NodeText(a), "&<\xE5\xBC\xA0\rZhang");
+  ASSERT_NE(a->children, nullptr);
+  EXPECT_EQ(a->children->next, nullptr) << "one text node expected";
+}
+
+TEST(ParseXmlDocument, NeverReadsAnExternalEntityOrDtd) {
+  const std::string secretPath = testing::TempDir() + "xml_external_entity_secret.txt";
+  std::ofstream(secretPath) << "TOP-SECRET";
+  const std::string document = "<!DOCTYPE a SYSTEM 'file://" + secretPath +
+                               "' [<!ENTITY secret SYSTEM 'file://" + secretPath +
+                               "'>]><a>&secret;</a>";
+  std::string text;
+  try {
+    text = NodeText(Root(ParseXmlDocument(document)));
+  } catch (const EDOMParseError& e) {
+    text = e.Message();
+  }
+  EXPECT_EQ(text.find("TOP-SECRET"), std::string::npos) << text;
+  std::remove(secretPath.c_str());
+}
+
+TEST(ParseXmlDocument, BillionLaughsFailsFastInLittleMemory) {
+  std::string document = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">";
+  document += "<!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">";
+  for (int i = 2; i <= 9; ++i) {
+    const std::string prev = "&lol" + std::to_string(i - 1) + ";";
+    std::string value;
+    for (int k = 0; k < 10; ++k) value += prev;
+    document += "<!ENTITY lol" + std::to_string(i) + " \"" + value + "\">";
+  }
+  document += "]><lolz>&lol9;</lolz>";
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  EXPECT_FALSE(ParseFailure(document).empty());
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "peak grew by KiB";
+}
+
+}  // namespace
