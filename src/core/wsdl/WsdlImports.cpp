@@ -7,6 +7,7 @@
 #include "wsdl/WsdlLoad.h"
 #include "wsdl/WsdlLocation.h"
 #include "wsdl/WsdlNames.h"
+#include "xml/XmlNode.h"
 
 namespace wsdl {
 namespace {
@@ -29,7 +30,7 @@ class OpenDocument {
 
 bool WsdlImports::Search(const WsdlDocument& document, ImportOrder order, const Visit& visit) {
   std::vector<const xmlNode*> imports;
-  for (auto* import = FindChild(document.root, "import", NamespaceOf(document.root)); import;
+  for (auto* import = FindChild(document.root, "import", NamespaceUri(document.root)); import;
        import = NextLike(import))
     imports.push_back(import);
   if (order == ImportOrder::LastToFirst) std::ranges::reverse(imports);
@@ -41,7 +42,7 @@ bool WsdlImports::Search(const WsdlDocument& document, ImportOrder order, const 
 
 bool WsdlImports::SearchOne(const WsdlDocument& document, const xmlNode* import,
                             const Visit& visit) {
-  const std::string written = Attribute(import, "location");
+  const std::string written = AttributeText(import, "location");
   std::string location;
   try {
     location = ResolveImportLocation(document.location, written);

@@ -1,17 +1,18 @@
 #include "wsdl/WsdlLookups.h"
 
 #include "wsdl/WsdlNames.h"
+#include "xml/XmlNode.h"
 
 namespace wsdl {
 namespace {
 
 // The first child element of `parent` named `localName` in the namespace of `parent`.
 const xmlNode* WsdlChild(const xmlNode* parent, std::string_view localName) {
-  return FindChild(parent, localName, NamespaceOf(parent));
+  return FindChild(parent, localName, NamespaceUri(parent));
 }
 
 bool NameMatches(const WsdlDocument& document, const xmlNode* element, std::string_view wanted) {
-  return SameQualifiedName(document.root, Attribute(element, "name"), wanted);
+  return SameQualifiedName(document.root, AttributeText(element, "name"), wanted);
 }
 
 // Visits the children `localName` of `parent` whose name matches `wanted`, until `take` says so.
@@ -38,7 +39,7 @@ std::optional<std::string> WsdlLookups::PortBinding(const WsdlDocument& document
                                                     std::string_view port) {
   std::optional<std::string> binding;
   ForEachPort(document, service, port, [&](const xmlNode* element) {
-    binding = Attribute(element, "binding");
+    binding = AttributeText(element, "binding");
     return true;
   });
   if (binding) return binding;
@@ -55,7 +56,7 @@ std::optional<std::string> WsdlLookups::PortAddress(const WsdlDocument& document
   std::optional<std::string> address;
   ForEachPort(document, service, port, [&](const xmlNode* element) {
     const xmlNode* soapAddress = FindChild(element, "address", SoapBindingNamespace);
-    if (soapAddress) address = Attribute(soapAddress, "location");
+    if (soapAddress) address = AttributeText(soapAddress, "location");
     return soapAddress != nullptr;
   });
   if (address) return address;
@@ -87,7 +88,7 @@ std::string WsdlLookups::SoapAction(const WsdlDocument& document, std::string_vi
   std::string action;
   WithBindingOperation(document, binding, operation, [&](const xmlNode* op) {
     if (const xmlNode* soapOperation = FindChild(op, "operation", SoapBindingNamespace))
-      action = Attribute(soapOperation, "soapAction");
+      action = AttributeText(soapOperation, "soapAction");
   });
   return action;
 }
@@ -99,14 +100,14 @@ std::string WsdlLookups::BodyNamespace(const WsdlDocument& document, std::string
     const xmlNode* input = WsdlChild(op, "input");
     if (!input) return;
     if (const xmlNode* body = FindChild(input, "body", SoapBindingNamespace))
-      ns = Attribute(body, "namespace");
+      ns = AttributeText(body, "namespace");
   });
   return ns;
 }
 
 void WsdlLookups::ServiceNames(const WsdlDocument& document, std::vector<std::string>& names) {
   for (auto* service = WsdlChild(document.root, "service"); service; service = NextLike(service))
-    names.push_back(Attribute(service, "name"));
+    names.push_back(AttributeText(service, "name"));
   imports_.Search(document, ImportOrder::FirstToLast, [&](const WsdlDocument& imported) {
     ServiceNames(imported, names);
     return false;
@@ -118,7 +119,7 @@ std::optional<bool> WsdlLookups::HasHttpVerb(const WsdlDocument& document,
   std::optional<bool> verb;
   ForEachNamed(document, document.root, "binding", binding, [&](const xmlNode* element) {
     const xmlNode* http = FindChild(element, "binding", HttpBindingNamespace);
-    verb = http && !Attribute(http, "verb").empty();
+    verb = http && !AttributeText(http, "verb").empty();
     return true;
   });
   if (verb) return verb;
@@ -133,8 +134,8 @@ void WsdlLookups::SoapPortNames(const WsdlDocument& document, std::string_view s
                                 std::vector<std::string>& names) {
   ForEachNamed(document, document.root, "service", service, [&](const xmlNode* element) {
     for (auto* port = WsdlChild(element, "port"); port; port = NextLike(port))
-      if (!HasHttpVerb(document, Attribute(port, "binding")).value_or(false))
-        names.push_back(Attribute(port, "name"));
+      if (!HasHttpVerb(document, AttributeText(port, "binding")).value_or(false))
+        names.push_back(AttributeText(port, "name"));
     return false;
   });
   imports_.Search(document, ImportOrder::FirstToLast, [&](const WsdlDocument& imported) {

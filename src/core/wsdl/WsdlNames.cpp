@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "xml/XmlNode.h"
+
 namespace wsdl {
 namespace {
 
@@ -14,7 +16,7 @@ char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 // The namespace that `prefix` stands for in the document of `root`.
 std::string PrefixNamespace(const xmlNode* root, std::string_view prefix) {
   if (!root) return {};
-  if (prefix.empty()) return Attribute(root, "targetNamespace");
+  if (prefix.empty()) return AttributeText(root, "targetNamespace");
   for (const xmlNs* ns = root->nsDef; ns; ns = ns->next)
     if (ns->prefix && View(ns->prefix) == prefix) return std::string(View(ns->href));
   return {};
@@ -32,13 +34,9 @@ bool SameNamespace(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
-std::string_view NamespaceOf(const xmlNode* node) {
-  return node->ns ? View(node->ns->href) : std::string_view();
-}
-
 bool IsElement(const xmlNode* node, std::string_view localName, std::string_view ns) {
-  return node && node->type == XML_ELEMENT_NODE && View(node->name) == localName &&
-         SameNamespace(NamespaceOf(node), ns);
+  return node && node->type == XML_ELEMENT_NODE && LocalName(node) == localName &&
+         SameNamespace(NamespaceUri(node), ns);
 }
 
 bool IsDefinitions(const xmlNode* root) { return IsElement(root, "definitions", WsdlNamespace); }
@@ -52,14 +50,11 @@ const xmlNode* FindChild(const xmlNode* parent, std::string_view localName, std:
 
 const xmlNode* NextLike(const xmlNode* node) {
   if (!node->next) return nullptr;
-  return FindChild(node->parent, View(node->name), NamespaceOf(node), node->next);
+  return FindChild(node->parent, LocalName(node), NamespaceUri(node), node->next);
 }
 
-std::string Attribute(const xmlNode* node, const char* name) {
-  xmlChar* value = xmlGetNoNsProp(node, reinterpret_cast<const xmlChar*>(name));
-  std::string text(View(value));
-  xmlFree(value);
-  return text;
+std::string AttributeText(const xmlNode* node, std::string_view name) {
+  return Attribute(node, name).value_or(std::string());
 }
 
 bool SameQualifiedName(const xmlNode* root, std::string_view written, std::string_view wanted) {

@@ -29,11 +29,8 @@ const xmlNode* FindChild(const xmlNode* parent, std::string_view localName, std:
 // The next sibling element after `node` with the local name and namespace of `node`.
 const xmlNode* NextLike(const xmlNode* node);
 
-// The namespace URI of an element, empty when it has none.
-std::string_view NamespaceOf(const xmlNode* node);
-
 // The attribute written without a prefix; the empty text when it is missing.
-std::string Attribute(const xmlNode* node, const char* name);
+std::string AttributeText(const xmlNode* node, std::string_view name);
 
 // Whether the qualified name `written` in the document of `root` names `wanted`: equal local
 // parts and either equal prefixes or prefixes bound to the same namespace. The empty prefix
