@@ -1,11 +1,13 @@
 #include "soap/TOPToSoapDomConvert.h"
 
-#include "Errors.h"
+#include "soap/UserAuthRequest.h"
+#include "soap/UserAuthResponse.h"
 
-std::string TOPToSoapDomConvert::BuildRequest(std::u16string_view, std::string_view) {
-  throw Exception("Building SOAP requests is not available yet");
+std::string TOPToSoapDomConvert::BuildRequest(std::u16string_view AuthID,
+                                              std::string_view operationNamespace) {
+  return BuildUserAuthRequest(AuthID, operationNamespace);
 }
 
-std::unique_ptr<ResultInfo> TOPToSoapDomConvert::ReadResponse(std::string_view) {
-  throw Exception("Reading SOAP answers is not available yet");
+std::unique_ptr<ResultInfo> TOPToSoapDomConvert::ReadResponse(std::string_view soapMessage) {
+  return ReadUserAuthResponse(soapMessage);
 }

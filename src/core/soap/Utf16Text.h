@@ -1,0 +1,13 @@
+#pragma once
+// Conversions between the UTF-16 texts of the contract and the UTF-8 texts of XML.
+
+#include <string>
+#include <string_view>
+
+// `text` as UTF-8, refused with an Exception naming the code point and its 1-based position (in
+// characters) when it holds a character XML 1.0 cannot carry: a control character other than tab,
+// line feed and carriage return, a lone surrogate, U+FFFE or U+FFFF.
+std::string XmlCharsToUtf8(std::u16string_view text);
+
+// Well-formed UTF-8, as an XML parser delivers it, as UTF-16.
+std::u16string Utf8ToUtf16(std::string_view text);

@@ -1,0 +1,33 @@
+#pragma once
+// Answers of the service, in the shape ASP.NET writes them.
+
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view AspNetEnvelopeStart =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+    "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">";
+inline constexpr std::string_view AspNetEnvelopeEnd = "</soap:Envelope>";
+
+// An envelope holding `content` (Header and Body elements) as it stands.
+inline std::string Envelope(std::string_view content) {
+  return std::string(AspNetEnvelopeStart) + std::string(content) + std::string(AspNetEnvelopeEnd);
+}
+
+// An envelope whose Body holds `content`.
+inline std::string BodyAnswer(std::string_view content) {
+  return Envelope("<soap:Body>" + std::string(content) + "</soap:Body>");
+}
+
+// An envelope whose UserAuthResponse holds `content`.
+inline std::string ResponseAnswer(std::string_view content) {
+  return BodyAnswer("<UserAuthResponse xmlns=\"http://tempuri.org/\">" + std::string(content) +
+                    "</UserAuthResponse>");
+}
+
+// The typical answer: a record with four texts.
+inline const std::string AspNetAnswer = ResponseAnswer(
+    "<UserAuthResult><Code>0</Code><CardType>身份证</CardType><UserName>张三</UserName>"
+    "<UserID>abc</UserID></UserAuthResult>");
