@@ -44,8 +44,8 @@ TlsServerProcess::TlsServerProcess() {
   certificate_ = directory_ + "/certificate.pem";
   const std::string key = directory_ + "/key.pem";
   RunToEnd({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-            "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout",
-            key, "-out", certificate_});
+            "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", key,
+            "-out", certificate_});
 
   int output[2];
   if (pipe(output) != 0) throw std::runtime_error("pipe failed");

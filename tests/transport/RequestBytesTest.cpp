@@ -47,14 +47,13 @@ TEST_F(TransportTest, PostSendsExactlyItsHeaderLinesAndBody) {
   LoopbackServer server({{XmlOk()}});
   EXPECT_EQ(Post(server.Url("/Authenticate.asmx"), "<e/>"), "<ok/>");
   ASSERT_EQ(server.Requests().size(), 1u);
-  EXPECT_EQ(server.Requests()[0].bytes,
-            "POST /Authenticate.asmx HTTP/1.1\r\n" + HostLine(server) +
-                "User-Agent: Desktop SOAP 1.2\r\n"
-                "SOAPAction: \"http://tempuri.org/UserAuth\"\r\n"
-                "Content-Type: text/xml; charset=\"utf-8\"\r\n"
-                "Content-Length: 4\r\n"
-                "\r\n"
-                "<e/>");
+  EXPECT_EQ(server.Requests()[0].bytes, "POST /Authenticate.asmx HTTP/1.1\r\n" + HostLine(server) +
+                                            "User-Agent: Desktop SOAP 1.2\r\n"
+                                            "SOAPAction: \"http://tempuri.org/UserAuth\"\r\n"
+                                            "Content-Type: text/xml; charset=\"utf-8\"\r\n"
+                                            "Content-Length: 4\r\n"
+                                            "\r\n"
+                                            "<e/>");
 }
 
 TEST_F(TransportTest, GetSendsExactlyItsHeaderLinesAndNoBody) {
@@ -94,8 +93,8 @@ TEST_F(TransportTest, BodyIsReadInPiecesOfAtMostTheSingleSendLimit) {
     std::size_t size;
     std::vector<std::streamsize> reads;
   };
-  for (const Case& c : {Case{32768, {32768}}, Case{32769, {32768, 1}},
-                        Case{100000, {32768, 32768, 32768, 1696}}}) {
+  for (const Case& c :
+       {Case{32768, {32768}}, Case{32769, {32768, 1}}, Case{100000, {32768, 32768, 32768, 1696}}}) {
     LoopbackServer server({{XmlOk()}});
     std::string body(c.size, 'x');
     body.front() = '<';
