@@ -1,0 +1,133 @@
+// Faults of the network and of the server during whole calls through the proxy: each ends in its
+// message, and the next call works. An exchange that fails closes the session, so the next call
+// comes on a new connection; an answer that arrived whole but cannot be read leaves the session
+// open, and the next call reuses it.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+#include "FaultServer.h"
+#include "LoopbackServer.h"
+#include "ProxyCall.h"
+
+namespace {
+
+using Expectation = std::function<void(const std::string& message, const std::string& url)>;
+
+// The transport error: libcurl's text first, then the address and the SOAP action.
+Expectation TransportError(const std::string& text) {
+  return [text](const std::string& message, const std::string& url) {
+    EXPECT_TRUE(message.starts_with(text)) << message;
+    EXPECT_TRUE(message.ends_with(" - URL:" + url + " - SOAPAction:" + SoapAction)) << message;
+  };
+}
+
+Expectation Exactly(const std::string& text) {
+  return [text](const std::string& message, const std::string&) { EXPECT_EQ(message, text); };
+}
+
+std::string ServerError(const std::string& contentType, const std::string& body) {
+  return "HTTP/1.1 500 Internal Server Error\r\nContent-Type: " + contentType +
+         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+const std::string MultipartHead =
+    "HTTP/1.1 200 OK\r\nContent-Type: multipart/related; type=\"text/xml\"; boundary=MIMEb\r\n";
+
+struct Fault {
+  const char* name;
+  FaultServer::Reply reply;
+  Expectation expected;
+  int connections;  // after the next call
+};
+
+class FaultCall : public ProxyCall {
+ protected:
+  // Runs the fault, then a call that must succeed.
+  void Run(const Fault& fault) {
+    SCOPED_TRACE(fault.name);
+    FaultServer server({fault.reply, Answer(XmlAnswer(Envelope()))});
+    Proxy(PublishedWsdl(server.Url("/"))).HTTPWebNode().IdleTimeout = IdleTimeout;
+    fault.expected(Failure(), server.Url("/Authenticate.asmx"));
+    const auto result = Call();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->UserName, u"Zhang");
+    EXPECT_EQ(server.Connections(), fault.connections);
+    EXPECT_EQ(server.Requests().size(), 2u);
+  }
+
+  std::chrono::milliseconds IdleTimeout{20000};
+};
+
+TEST_F(FaultCall, ExchangeFailuresCloseTheSession) {
+  const std::string envelope = Envelope();
+  const Fault faults[] = {
+      {"reset in the middle of the answer",
+       ResetAfter(XmlAnswer(envelope).substr(0, XmlAnswer(envelope).size() / 2)),
+       TransportError("Recv failure: Connection reset by peer"), 2},
+      {"closed before any answer", CloseUnanswered(), TransportError("Empty reply from server"),
+       2},
+      {"HTML error page as 500",
+       Answer(ServerError("text/html", "<html><body>Server Error</body></html>")),
+       Exactly("Received content of invalid Content-Type setting: text/html - SOAP expects "
+               "\"text/xml\""),
+       2},
+  };
+  for (const Fault& fault : faults) Run(fault);
+}
+
+TEST_F(FaultCall, UnreadableAnswersKeepTheSession) {
+  const std::string part = "--MIMEb\r\nContent-Type: text/xml\r\n\r\n" + Envelope();
+  const Fault faults[] = {
+      {"truncated multipart answer",
+       Answer(MultipartHead + "Content-Length: " + std::to_string(part.size()) + "\r\n\r\n" + part),
+       Exactly("Error reading from Mime Request Stream"), 1},
+      {"200 with an empty body", Answer(XmlAnswer("")),
+       Exactly("Document is empty\r\nLine: 1\r\n"), 1},
+      {"HTML error page as 500 with a charset",
+       Answer(ServerError("text/html; charset=utf-8", "<html><body>Server Error<br></body></html>")),
+       [](const std::string& message, const std::string&) {
+         EXPECT_TRUE(message.ends_with("\r\nLine: 1\r\n<html><body>Server Error<br></body></htm"))
+             << message;
+       },
+       1},
+  };
+  for (const Fault& fault : faults) Run(fault);
+}
+
+TEST_F(FaultCall, ServerThatNeverAnswersEndsByTheIdleTimeout) {
+  IdleTimeout = std::chrono::milliseconds(1000);
+  Run({"accepted and never answered", NeverAnswer(),
+       TransportError("Operation too slow. Less than 1 bytes/sec transferred the last 1 seconds"),
+       2});
+}
+
+// One byte a second keeps the exchange alive; it ends by the idle rule only once the bytes stop.
+TEST_F(FaultCall, SlowDripEndsOnlyAfterItStops) {
+  IdleTimeout = std::chrono::milliseconds(2000);
+  std::atomic<int> delivered{0};
+  const std::string envelope = Envelope();
+  const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n"
+                           "Content-Length: " + std::to_string(envelope.size()) + "\r\n\r\n";
+  Run({"slow drip", Drip(head, envelope.substr(0, 4), delivered),
+       TransportError("Operation too slow. Less than 1 bytes/sec transferred the last 2 seconds"),
+       2});
+  EXPECT_EQ(delivered, 4) << "the exchange gave up while bytes were still coming";
+}
+
+TEST_F(FaultCall, RefusedConnectionThenAServerOnThatPort) {
+  const unsigned short port = UnusedLoopbackPort();
+  const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/";
+  Proxy(PublishedWsdl(base));
+  TransportError("Failed to connect to 127.0.0.1 port " + std::to_string(port))(
+      Failure(), base + "Authenticate.asmx");
+  FaultServer server({Answer(XmlAnswer(Envelope()))}, port);
+  const auto result = Call();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->UserID, u"110");
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include "FaultServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int PollSlice = 50;  // ms
+
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The size of the first complete request in `buffer`, 0 while it is incomplete.
+std::size_t CompleteRequestSize(const std::string& buffer) {
+  const std::size_t end = buffer.find("\r\n\r\n");
+  if (end == std::string::npos) return 0;
+  const std::string head = Lowered(buffer.substr(0, end + 2));
+  const std::size_t at = head.find("\r\ncontent-length:");
+  const std::size_t total = end + 4 + (at == std::string::npos ? 0 : std::stoul(head.substr(at + 17)));
+  return buffer.size() >= total ? total : 0;
+}
+
+}  // namespace
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+FaultServer::FaultServer(std::vector<Reply> script, unsigned short port,
+                         std::chrono::seconds lifetime)
+    : script_(std::move(script)), deadline_(std::chrono::steady_clock::now() + lifetime) {
+  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int yes = 1;
+  setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  socklen_t length = sizeof address;
+  if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      listen(listener_, 8) != 0) {
+    if (listener_ >= 0) close(listener_);
+    throw std::runtime_error("the fault server cannot listen");
+  }
+  getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+  port_ = ntohs(address.sin_port);
+  thread_ = std::thread([this] { Run(); });
+}
+
+FaultServer::~FaultServer() {
+  stop_ = true;
+  thread_.join();
+  close(listener_);
+}
+
+std::string FaultServer::Url(const std::string& object) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + object;
+}
+
+int FaultServer::Connections() const {
+  std::lock_guard lock(mutex_);
+  return connections_;
+}
+
+std::vector<std::string> FaultServer::Requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+bool FaultServer::Running() const {
+  return !stop_ && std::chrono::steady_clock::now() < deadline_;
+}
+
+bool FaultServer::AwaitClose(int fd) const {
+  char chunk[4096];
+  while (Running()) {
+    pollfd watched{fd, POLLIN, 0};
+    if (poll(&watched, 1, PollSlice) <= 0) continue;
+    if (recv(fd, chunk, sizeof chunk, 0) <= 0) return true;
+  }
+  return false;
+}
+
+// Reads until `buffer` starts with a whole request, which moves to `request`.
+bool FaultServer::ReadRequest(int fd, std::string& buffer, std::string& request) const {
+  char chunk[65536];
+  while (CompleteRequestSize(buffer) == 0) {
+    if (!Running()) return false;
+    pollfd watched{fd, POLLIN, 0};
+    if (poll(&watched, 1, PollSlice) <= 0) continue;
+    const ssize_t got = recv(fd, chunk, sizeof chunk, 0);
+    if (got <= 0) return false;
+    buffer.append(chunk, static_cast<std::size_t>(got));
+  }
+  const std::size_t size = CompleteRequestSize(buffer);
+  request = buffer.substr(0, size);
+  buffer.erase(0, size);
+  return true;
+}
+
+void FaultServer::Run() {
+  std::size_t next = 0;
+  while (Running()) {
+    pollfd watched{listener_, POLLIN, 0};
+    if (poll(&watched, 1, PollSlice) <= 0) continue;
+    const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    {
+      std::lock_guard lock(mutex_);
+      ++connections_;
+    }
+    std::string buffer;
+    std::string request;
+    bool open = true;
+    while (open && ReadRequest(fd, buffer, request)) {
+      Reply reply;
+      {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+        if (next < script_.size()) reply = script_[next++];
+      }
+      open = reply && reply(*this, fd);
+    }
+    if (fd >= 0) close(fd);
+  }
+}
+
+FaultServer::Reply Answer(std::string bytes) {
+  return [bytes](FaultServer&, int fd) { return WriteAll(fd, bytes); };
+}
+
+FaultServer::Reply ResetAfter(std::string bytes) {
+  return [bytes](FaultServer&, int fd) {
+    WriteAll(fd, bytes);
+    const linger abort{1, 0};  // closing now sends RST instead of FIN
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    return false;
+  };
+}
+
+FaultServer::Reply CloseUnanswered() {
+  return [](FaultServer&, int) { return false; };
+}
+
+FaultServer::Reply NeverAnswer() {
+  return [](FaultServer& server, int fd) {
+    server.AwaitClose(fd);
+    return false;
+  };
+}
+
+FaultServer::Reply Drip(std::string head, std::string drip, std::atomic<int>& delivered) {
+  return [head, drip, &delivered](FaultServer& server, int fd) {
+    WriteAll(fd, head);
+    for (char c : drip) {
+      for (int slice = 0; slice < 1000 / PollSlice; ++slice) {
+        pollfd watched{fd, POLLIN, 0};
+        if (!server.Running() || poll(&watched, 1, PollSlice) != 0) return false;  // client gone
+      }
+      if (!WriteAll(fd, std::string_view(&c, 1))) return false;
+      ++delivered;
+    }
+    server.AwaitClose(fd);
+    return false;
+  };
+}
+
+FaultServer::Reply Streamed(std::string head, std::string prefix, char fill, std::size_t size,
+                            std::string suffix) {
+  return [=](FaultServer&, int fd) {
+    const std::size_t length = prefix.size() + size + suffix.size();
+    if (!WriteAll(fd, head + "Content-Length: " + std::to_string(length) + "\r\n\r\n" + prefix))
+      return false;
+    const std::string piece(std::size_t{1} << 20, fill);
+    for (std::size_t left = size; left > 0;) {
+      const std::size_t now = std::min(left, piece.size());
+      if (!WriteAll(fd, std::string_view(piece).substr(0, now))) return false;
+      left -= now;
+    }
+    return WriteAll(fd, suffix);
+  };
+}
