@@ -1,0 +1,40 @@
+// Whole calls to an HTTPS service whose certificate fails verification: the call ends in the
+// transport error with libcurl's reason, and once the server shows a good certificate the next
+// call works on a new connection.
+
+#include <gtest/gtest.h>
+
+#include "ProxyCall.h"
+#include "TlsFaultServer.h"
+
+namespace {
+
+class TlsFault : public ProxyCall {};
+
+TEST_F(TlsFault, RefusedCertificateThenAGoodOne) {
+  struct Case {
+    ServerCertificate first;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {ServerCertificate::SelfSigned, "SSL certificate problem: self-signed certificate"},
+      {ServerCertificate::OtherHost,
+       "SSL: no alternative certificate subject name matches target host name '127.0.0.1'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    TlsFaultServer server({c.first, ServerCertificate::Trusted}, XmlAnswer(Envelope()));
+    THTTPRIO& rio = Proxy(PublishedWsdl(server.Url()));
+    rio.HTTPWebNode().CAFile = server.CAFile();
+    const std::string message = Failure();
+    EXPECT_TRUE(message.starts_with(c.reason)) << message;
+    EXPECT_TRUE(message.ends_with(" - URL:" + server.Url() + "Authenticate.asmx - SOAPAction:" +
+                                  SoapAction))
+        << message;
+    const auto result = Call();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->UserName, u"Zhang");
+  }
+}
+
+}  // namespace
