@@ -17,19 +17,6 @@ constexpr int ParseOptions =
     XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 constexpr size_t SourceCharacters = 40;
 
-// External entities and DTDs are never read, whatever a document declares.
-xmlParserInputPtr RefuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) {
-  return nullptr;
-}
-
-void InitParserOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    xmlInitParser();
-    xmlSetExternalEntityLoader(RefuseExternalEntity);
-  });
-}
-
 // The first fatal fault of one parse.
 struct ParseFault {
   const xmlParserCtxt* document = nullptr;  // the context that reads the document itself
@@ -70,6 +57,31 @@ void KeepFirstFault(void* data, xmlErrorPtr error) {
   fault->line = inDocument ? error->line : fault->document->input->line;
   fault->source =
       SourceOfLine(inDocument ? static_cast<const xmlParserCtxt*>(error->ctxt) : fault->document);
+}
+
+// External entities and DTDs are never read, whatever a document declares. A document that asks
+// for one fails to parse: dropping the entity's text in silence would change what it says.
+xmlParserInputPtr RefuseExternalEntity(const char* url, const char*, xmlParserCtxtPtr ctxt) {
+  auto* fault = static_cast<ParseFault*>(ctxt ? ctxt->_private : nullptr);
+  if (!fault) return nullptr;
+  if (!fault->set) {
+    fault->set = true;
+    fault->reason = "External entity \"" + std::string(url ? url : "") + "\" is not read";
+    // Reported where the document refers to the entity.
+    const xmlParserCtxt* at = fault->document->input ? fault->document : ctxt;
+    fault->line = at->input ? at->input->line : 0;
+    fault->source = SourceOfLine(at);
+  }
+  xmlStopParser(ctxt);
+  return nullptr;
+}
+
+void InitParserOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xmlInitParser();
+    xmlSetExternalEntityLoader(RefuseExternalEntity);
+  });
 }
 
 [[noreturn]] void RaiseParseError(const ParseFault& fault) {
@@ -117,7 +129,7 @@ XmlDocPtr ParseXmlDocument(std::string_view bytes) {
   }
   XmlDocPtr doc(xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                   nullptr, ParseOptions));
-  if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed) {
+  if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed || fault.set) {
     if (!fault.set) fault.reason = bytes.empty() ? "Document is empty" : "Malformed document";
     RaiseParseError(fault);
   }
