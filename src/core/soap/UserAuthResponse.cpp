@@ -92,10 +92,12 @@ const xmlNode* Dereferenced(const xmlNode* element, const xmlNode* response) {
   return element;
 }
 
-// A lone text child gives its text; anything else gives the markup of all children.
+// A lone text child gives its text, read in place (a field may be very large); anything else
+// gives the markup of all children.
 std::u16string FieldValue(const xmlNode* element) {
   const xmlNode* child = element->children;
-  if (child && !child->next && child->type == XML_TEXT_NODE) return Utf8ToUtf16(NodeText(child));
+  if (child && !child->next && child->type == XML_TEXT_NODE && child->content)
+    return Utf8ToUtf16(reinterpret_cast<const char*>(child->content));
   return Utf8ToUtf16(ChildrenMarkup(element));
 }
 
