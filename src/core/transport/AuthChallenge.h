@@ -1,0 +1,9 @@
+#pragma once
+// Reading the challenges of a WWW-Authenticate or Proxy-Authenticate header (RFC 7235).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The realm named by the first of `values` that names one, unquoted; empty when none does.
+std::string ChallengeRealm(const std::vector<std::string>& values);
