@@ -13,8 +13,8 @@ enum class THandlerAnswer {
 
 // What the handler is told about the send it is asked about.
 struct THandlerContext {
-  int ErrorCode = 0;     // libcurl's code for the send: CURLE_OK after one that succeeded
-  long StatusCode = 0;   // the status of the answer; 0 when none has arrived
+  int ErrorCode = 0;        // libcurl's code for the send: CURLE_OK after one that succeeded
+  long StatusCode = 0;      // the status of the answer; 0 when none has arrived
   bool Challenged = false;  // a 401 or 407 answer naming at least one authentication scheme
   bool Proxy = false;       // the challenge came from a proxy (407)
   bool Refused = false;     // credentials were offered for this challenge and not accepted

@@ -74,7 +74,11 @@ struct THTTPReqResp::State {
   bool askAfterSend = false;
   bool askAfterPiece = false;
   bool sendAgain = false;
-  bool deferred = false;  // a challenge that libcurl, holding credentials, may still answer itself
+  bool deferred = false;
+  // The schemes the server and the proxy last asked for; credentials are offered in these.
+  unsigned long serverSchemes = CURLAUTH_ANY;
+  unsigned long proxySchemes =
+      CURLAUTH_ANY;  // a challenge that libcurl, holding credentials, may still answer itself
   std::exception_ptr pending;
 
   void OpenSession(bool post);
@@ -206,17 +210,18 @@ void THTTPReqResp::State::OpenSession(bool post) {
   }
 }
 
-// Credentials are never sent ahead: libcurl first learns from the challenge which schemes the
-// server or proxy accepts, and answers it in the strongest of them.
+// Credentials go only to a server or proxy that has asked for them, in the schemes it named:
+// libcurl sends a single named Basic ahead on each later request, and for any other choice
+// first learns from a new challenge what to answer, in the strongest scheme offered.
 void THTTPReqResp::State::ApplyCredentials() {
   CURL* handle = session.get();
   if (HoldsCredentials(false)) {
-    curl_easy_setopt(handle, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
+    curl_easy_setopt(handle, CURLOPT_HTTPAUTH, serverSchemes);
     curl_easy_setopt(handle, CURLOPT_USERNAME, owner.UserName.c_str());
     curl_easy_setopt(handle, CURLOPT_PASSWORD, owner.Password.c_str());
   }
   if (HoldsCredentials(true)) {
-    curl_easy_setopt(handle, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
+    curl_easy_setopt(handle, CURLOPT_PROXYAUTH, proxySchemes);
     curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, owner.ProxyUserName.c_str());
     curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, owner.ProxyPassword.c_str());
   }
@@ -348,8 +353,9 @@ THandlerContext THTTPReqResp::State::ContextFor(int errorCode, long statusCode) 
     context.Server = HostAndPort(address.Host, address.Port);
     context.Encrypted = address.Scheme == "https";
   }
+  (context.Proxy ? proxySchemes : serverSchemes) = ChallengeSchemes(challenges);
   context.SetCredentials = [this, proxy = context.Proxy](const std::string& userName,
-                                                          const std::string& password) {
+                                                         const std::string& password) {
     (proxy ? owner.ProxyUserName : owner.UserName) = userName;
     (proxy ? owner.ProxyPassword : owner.Password) = password;
     if (session) ApplyCredentials();
@@ -450,8 +456,7 @@ size_t THTTPReqResp::State::ReadPiece(char* buffer, std::size_t room) {
 }
 
 int THTTPReqResp::State::Rewind(curl_off_t offset, int origin) {
-  if (!request || origin != SEEK_SET || offset < 0 ||
-      static_cast<std::uint64_t>(offset) > bodySize)
+  if (!request || origin != SEEK_SET || offset < 0 || static_cast<std::uint64_t>(offset) > bodySize)
     return CURL_SEEKFUNC_CANTSEEK;
   request->clear();
   request->seekg(static_cast<std::streamoff>(offset), std::ios::beg);
