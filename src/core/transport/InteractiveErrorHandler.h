@@ -22,7 +22,8 @@ struct THandlerContext {
   std::string Server;       // host:port of the challenger
   std::string Realm;        // the realm the challenge names; empty when it names none
   // Keeps the credentials on the transport, in memory only, for the server or proxy that
-  // challenged; the next send offers them in the scheme the challenger asks for.
+  // challenged; the next send offers them in the scheme the challenger asks for. Set only for a
+  // challenge, and callable only while the handler runs.
   std::function<void(const std::string& userName, const std::string& password)> SetCredentials;
 };
 
