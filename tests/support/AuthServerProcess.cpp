@@ -1,51 +1,11 @@
 #include "AuthServerProcess.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <stdexcept>
-#include <vector>
-
-extern char** environ;
-
 AuthServerProcess::AuthServerProcess(const std::string& scheme, const std::string& userName,
-                                     const std::string& password, const std::string& realm) {
-  int output[2];
-  if (pipe(output) != 0) throw std::runtime_error("pipe failed");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-  posix_spawn_file_actions_addclose(&actions, output[0]);
-  std::vector<std::string> arguments{
-      "python3", AUTHTEST_SUPPORT_DIR "/auth_server.py", scheme, userName, password, realm, "60"};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const int spawned = posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(output[1]);
-  FILE* lines = fdopen(output[0], "r");
-  unsigned int port = 0;
-  const bool read = spawned == 0 && lines && std::fscanf(lines, "%u", &port) == 1;
-  if (lines) std::fclose(lines);
-  if (!read) {
-    if (spawned == 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    throw std::runtime_error("the login server did not start");
-  }
-  port_ = static_cast<unsigned short>(port);
-}
-
-AuthServerProcess::~AuthServerProcess() {
-  kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
-}
+                                     const std::string& password, const std::string& realm)
+    : process_({"python3", AUTHTEST_SUPPORT_DIR "/auth_server.py", scheme, userName, password,
+                realm, "60"},
+               "the login server") {}
 
 std::string AuthServerProcess::Url() const {
-  return "http://127.0.0.1:" + std::to_string(port_) + "/";
+  return "http://127.0.0.1:" + std::to_string(process_.Port()) + "/";
 }

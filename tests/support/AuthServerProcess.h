@@ -4,22 +4,18 @@
 // realm, every other 200 of type text/xml with the body "<ok/>". The process is ended by its id
 // when the object is destroyed, or ends by itself after its lifetime.
 
-#include <sys/types.h>
-
 #include <string>
+
+#include "ServerProcess.h"
 
 class AuthServerProcess {
  public:
   AuthServerProcess(const std::string& scheme, const std::string& userName,
                     const std::string& password, const std::string& realm);
-  ~AuthServerProcess();
-  AuthServerProcess(const AuthServerProcess&) = delete;
-  AuthServerProcess& operator=(const AuthServerProcess&) = delete;
 
   // "http://127.0.0.1:<port>/".
   std::string Url() const;
 
  private:
-  pid_t pid_ = -1;
-  unsigned short port_ = 0;
+  ServerProcess process_;
 };
