@@ -52,9 +52,13 @@ std::string ReadWholeFile(const std::string& name) {
 
 std::string TStreamLoader::Load(const std::string& location) {
   if (!wsdl::IsHttpLocation(location)) return ReadWholeFile(location);
-  transport_.UserName = UserName;
-  transport_.Password = Password;
-  transport_.Proxy = Proxy;
+  // Settings given to the loader win; without them, a login the user gave the transport at a
+  // prompt is kept for the fetches that follow (imports are fetched on every lookup).
+  if (!UserName.empty() || !Password.empty()) {
+    transport_.UserName = UserName;
+    transport_.Password = Password;
+  }
+  if (!Proxy.empty()) transport_.Proxy = Proxy;
   transport_.SetURL(location);
   std::string document;
   transport_.FetchDocument(document);
