@@ -68,8 +68,7 @@ TEST_F(FaultCall, ExchangeFailuresCloseTheSession) {
       {"reset in the middle of the answer",
        ResetAfter(XmlAnswer(envelope).substr(0, XmlAnswer(envelope).size() / 2)),
        TransportError("Recv failure: Connection reset by peer"), 2},
-      {"closed before any answer", CloseUnanswered(), TransportError("Empty reply from server"),
-       2},
+      {"closed before any answer", CloseUnanswered(), TransportError("Empty reply from server"), 2},
       {"HTML error page as 500",
        Answer(ServerError("text/html", "<html><body>Server Error</body></html>")),
        Exactly("Received content of invalid Content-Type setting: text/html - SOAP expects "
@@ -85,10 +84,11 @@ TEST_F(FaultCall, UnreadableAnswersKeepTheSession) {
       {"truncated multipart answer",
        Answer(MultipartHead + "Content-Length: " + std::to_string(part.size()) + "\r\n\r\n" + part),
        Exactly("Error reading from Mime Request Stream"), 1},
-      {"200 with an empty body", Answer(XmlAnswer("")),
-       Exactly("Document is empty\r\nLine: 1\r\n"), 1},
+      {"200 with an empty body", Answer(XmlAnswer("")), Exactly("Document is empty\r\nLine: 1\r\n"),
+       1},
       {"HTML error page as 500 with a charset",
-       Answer(ServerError("text/html; charset=utf-8", "<html><body>Server Error<br></body></html>")),
+       Answer(
+           ServerError("text/html; charset=utf-8", "<html><body>Server Error<br></body></html>")),
        [](const std::string& message, const std::string&) {
          EXPECT_TRUE(message.ends_with("\r\nLine: 1\r\n<html><body>Server Error<br></body></htm"))
              << message;
@@ -110,8 +110,10 @@ TEST_F(FaultCall, SlowDripEndsOnlyAfterItStops) {
   IdleTimeout = std::chrono::milliseconds(2000);
   std::atomic<int> delivered{0};
   const std::string envelope = Envelope();
-  const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n"
-                           "Content-Length: " + std::to_string(envelope.size()) + "\r\n\r\n";
+  const std::string head =
+      "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n"
+      "Content-Length: " +
+      std::to_string(envelope.size()) + "\r\n\r\n";
   Run({"slow drip", Drip(head, envelope.substr(0, 4), delivered),
        TransportError("Operation too slow. Less than 1 bytes/sec transferred the last 2 seconds"),
        2});

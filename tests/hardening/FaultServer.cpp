@@ -26,7 +26,8 @@ std::size_t CompleteRequestSize(const std::string& buffer) {
   if (end == std::string::npos) return 0;
   const std::string head = Lowered(buffer.substr(0, end + 2));
   const std::size_t at = head.find("\r\ncontent-length:");
-  const std::size_t total = end + 4 + (at == std::string::npos ? 0 : std::stoul(head.substr(at + 17)));
+  const std::size_t total =
+      end + 4 + (at == std::string::npos ? 0 : std::stoul(head.substr(at + 17)));
   return buffer.size() >= total ? total : 0;
 }
 
@@ -82,9 +83,7 @@ std::vector<std::string> FaultServer::Requests() const {
   return requests_;
 }
 
-bool FaultServer::Running() const {
-  return !stop_ && std::chrono::steady_clock::now() < deadline_;
-}
+bool FaultServer::Running() const { return !stop_ && std::chrono::steady_clock::now() < deadline_; }
 
 bool FaultServer::AwaitClose(int fd) const {
   char chunk[4096];

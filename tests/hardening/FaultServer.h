@@ -54,10 +54,10 @@ class FaultServer {
 bool WriteAll(int fd, std::string_view bytes);
 
 // The scripted replies.
-FaultServer::Reply Answer(std::string bytes);        // keeps the connection
-FaultServer::Reply ResetAfter(std::string bytes);    // writes, then resets the connection (RST)
-FaultServer::Reply CloseUnanswered();                // closes at once
-FaultServer::Reply NeverAnswer();                    // holds until the client goes
+FaultServer::Reply Answer(std::string bytes);      // keeps the connection
+FaultServer::Reply ResetAfter(std::string bytes);  // writes, then resets the connection (RST)
+FaultServer::Reply CloseUnanswered();              // closes at once
+FaultServer::Reply NeverAnswer();                  // holds until the client goes
 // Writes `head` at once, then `drip` one byte a second, then holds until the client goes;
 // `delivered` counts the dripped bytes written while the client was still there.
 FaultServer::Reply Drip(std::string head, std::string drip, std::atomic<int>& delivered);

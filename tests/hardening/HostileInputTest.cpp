@@ -68,8 +68,8 @@ class HostileInput : public ProxyCall {
 };
 
 TEST_F(HostileInput, BillionLaughsInAnAnswerFailsToParseInLittleMemory) {
-  LoopbackServer server({Xml(WithDoctype(Envelope("&lol9;"), "soap:Envelope", Laughs())),
-                         Xml(Envelope())});
+  LoopbackServer server(
+      {Xml(WithDoctype(Envelope("&lol9;"), "soap:Envelope", Laughs())), Xml(Envelope())});
   Proxy(PublishedWsdl(server.Url("/")));
   const long before = PeakKiB();
   const std::string message = Failure();
@@ -81,8 +81,9 @@ TEST_F(HostileInput, BillionLaughsInAnAnswerFailsToParseInLittleMemory) {
 TEST_F(HostileInput, BillionLaughsInTheWsdlDocumentFailsToLoad) {
   LoopbackServer server({});
   const std::string document = PublishedWsdl(server.Url("/"));
-  Proxy(WithDoctype(Replaced(document, "<wsdl:types>", "<wsdl:documentation>&lol9;"
-                                                       "</wsdl:documentation><wsdl:types>"),
+  Proxy(WithDoctype(Replaced(document, "<wsdl:types>",
+                             "<wsdl:documentation>&lol9;"
+                             "</wsdl:documentation><wsdl:types>"),
                     "wsdl:definitions", Laughs()));
   const long before = PeakKiB();
   const std::string message = Failure();
@@ -101,8 +102,8 @@ TEST_F(HostileInput, ExternalEntitiesAreNeverRead) {
                           "\"><!ENTITY web SYSTEM \"" + witness.Url("/entity") + "\">";
   {
     SCOPED_TRACE("in an answer");
-    LoopbackServer server({Xml(WithDoctype(Envelope("&file;", "&web;"), "soap:Envelope", dtd)),
-                           Xml(Envelope())});
+    LoopbackServer server(
+        {Xml(WithDoctype(Envelope("&file;", "&web;"), "soap:Envelope", dtd)), Xml(Envelope())});
     Proxy(PublishedWsdl(server.Url("/")));
     const std::string message = Failure();
     EXPECT_TRUE(message.starts_with("External entity \"file://" + secret_.string() +
@@ -141,8 +142,9 @@ TEST_F(HostileInput, LineBreaksFromTheWsdlDocumentNeverReachTheWire) {
             "return or line feed");
   Proxy(Replaced(document, address,
                  "location=\"" + server.Url("/Authenticate.asmx") + injected + "\" />"));
-  EXPECT_EQ(Failure(), "Invalid url '" + server.Url("/Authenticate.asmx") +
-                           "\r\nX-Injected: 1' - an address must not hold a carriage return or line feed");
+  EXPECT_EQ(Failure(),
+            "Invalid url '" + server.Url("/Authenticate.asmx") +
+                "\r\nX-Injected: 1' - an address must not hold a carriage return or line feed");
   EXPECT_EQ(server.Connections(), 0);
 }
 

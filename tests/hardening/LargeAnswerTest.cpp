@@ -30,8 +30,7 @@ TEST_F(LargeAnswer, HundredMebibytesAreReadAndDelivered) {
   const std::string envelope = Envelope("FIELD");
   const std::size_t at = envelope.find("FIELD");
   FaultServer server({Streamed("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n",
-                               envelope.substr(0, at), 'x', FieldSize,
-                               envelope.substr(at + 5))});
+                               envelope.substr(0, at), 'x', FieldSize, envelope.substr(at + 5))});
   Proxy(PublishedWsdl(server.Url("/")));
   const long before = StatusKiB("VmRSS:");
   std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
@@ -42,7 +41,8 @@ TEST_F(LargeAnswer, HundredMebibytesAreReadAndDelivered) {
   EXPECT_TRUE(std::all_of(result->UserName.begin(), result->UserName.end(),
                           [](char16_t c) { return c == u'x'; }));
   EXPECT_EQ(result->UserID, u"110");
-  const double multiple = static_cast<double>(peak - before) * 1024 / static_cast<double>(FieldSize);
+  const double multiple =
+      static_cast<double>(peak - before) * 1024 / static_cast<double>(FieldSize);
   RecordProperty("peak_multiple_of_answer", std::to_string(multiple));
   std::cout << "peak memory of the call: " << (peak - before) / 1024 << " MiB, " << multiple
             << " x the answer's size\n";

@@ -5,10 +5,11 @@
 // for 127.0.0.1 signed by it or by themselves, and one for another host signed by it. The
 // process is ended by its id when the object is destroyed, or ends by itself after 60 s.
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "ServerProcess.h"
 
 enum class ServerCertificate { Trusted, SelfSigned, OtherHost };
 
@@ -27,6 +28,5 @@ class TlsFaultServer {
 
  private:
   std::string directory_;
-  pid_t pid_ = -1;
-  unsigned short port_ = 0;
+  std::unique_ptr<ServerProcess> process_;
 };

@@ -28,8 +28,8 @@ TEST_F(TlsFault, RefusedCertificateThenAGoodOne) {
     rio.HTTPWebNode().CAFile = server.CAFile();
     const std::string message = Failure();
     EXPECT_TRUE(message.starts_with(c.reason)) << message;
-    EXPECT_TRUE(message.ends_with(" - URL:" + server.Url() + "Authenticate.asmx - SOAPAction:" +
-                                  SoapAction))
+    EXPECT_TRUE(message.ends_with(" - URL:" + server.Url() +
+                                  "Authenticate.asmx - SOAPAction:" + SoapAction))
         << message;
     const auto result = Call();
     ASSERT_TRUE(result);
