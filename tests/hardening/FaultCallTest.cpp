@@ -101,7 +101,7 @@ TEST_F(FaultCall, UnreadableAnswersKeepTheSession) {
 TEST_F(FaultCall, ServerThatNeverAnswersEndsByTheIdleTimeout) {
   IdleTimeout = std::chrono::milliseconds(1000);
   Run({"accepted and never answered", NeverAnswer(),
-       TransportError("Operation too slow. Less than 1 bytes/sec transferred the last 1 seconds"),
+       TransportError("Operation timed out: no data moved for 1000 milliseconds"),
        2});
 }
 
@@ -115,7 +115,7 @@ TEST_F(FaultCall, SlowDripEndsOnlyAfterItStops) {
       "Content-Length: " +
       std::to_string(envelope.size()) + "\r\n\r\n";
   Run({"slow drip", Drip(head, envelope.substr(0, 4), delivered),
-       TransportError("Operation too slow. Less than 1 bytes/sec transferred the last 2 seconds"),
+       TransportError("Operation timed out: no data moved for 2000 milliseconds"),
        2});
   EXPECT_EQ(delivered, 4) << "the exchange gave up while bytes were still coming";
 }

@@ -114,7 +114,8 @@ TEST_F(TransportTest, ServerThatNeverAnswersEndsAfterTheIdleTimeout) {
     Post(server.Url("/"), "<e/>");
     FAIL() << "no error";
   } catch (const ESOAPHTTPException& e) {
-    EXPECT_TRUE(e.Message().starts_with("Operation too slow")) << e.Message();
+    EXPECT_TRUE(e.Message().starts_with("Operation timed out: no data moved for 1000 milliseconds"))
+        << e.Message();
   }
   EXPECT_EQ(Post(server.Url("/"), "<e/>"), "<ok/>");
   EXPECT_EQ(server.Connections(), 2);

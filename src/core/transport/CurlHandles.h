@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -38,6 +39,12 @@ class CurlErrorBuffer {
  public:
   char* Data() { return text_.data(); }
   void Clear() { text_[0] = '\0'; }
+  // Puts a reason of our own in libcurl's place, cut to the buffer's size.
+  void Set(std::string_view text) {
+    const std::size_t length = std::min(text.size(), text_.size() - 1);
+    text.copy(text_.data(), length);
+    text_[length] = '\0';
+  }
   std::string_view Text() const { return text_.data(); }
 
  private:

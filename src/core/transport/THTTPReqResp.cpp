@@ -11,6 +11,7 @@
 #include "transport/AuthChallenge.h"
 #include "transport/CurlHandles.h"
 #include "transport/HTTPAddress.h"
+#include "transport/IdleWatch.h"
 #include "transport/MimeBoundary.h"
 #include "transport/TransportErrorText.h"
 
@@ -38,10 +39,6 @@ std::string HostAndPort(const std::string& host, long port) {
   return (bare6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
-long WholeSeconds(std::chrono::milliseconds span) {
-  return std::max<long>(1, static_cast<long>((span.count() + 999) / 1000));
-}
-
 }  // namespace
 
 struct THTTPReqResp::State {
@@ -57,6 +54,7 @@ struct THTTPReqResp::State {
   CurlHeaderList postHeaders;
   CurlEasy session;
   CurlErrorBuffer errors;
+  IdleWatch idle;
   bool urlApplied = false;
   bool headersApplied = false;
   std::string headersAction;  // the action `postHeaders` was built for
@@ -184,8 +182,9 @@ void THTTPReqResp::State::OpenSession(bool post) {
   curl_easy_setopt(handle, CURLOPT_USERAGENT, owner.Agent.c_str());
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
                    static_cast<long>(owner.ConnectTimeout.count()));
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, WholeSeconds(owner.IdleTimeout));
+  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &IdleWatch::OnProgress);
+  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &idle);
   curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &State::OnHeader);
   curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
@@ -300,8 +299,13 @@ bool THTTPReqResp::State::Perform() {
   pending = nullptr;
   sendAgain = false;
   deferred = false;
-  const CURLcode code = curl_easy_perform(session.get());
+  idle.Start(owner.IdleTimeout);
+  CURLcode code = curl_easy_perform(session.get());
   if (pending) std::rethrow_exception(pending);
+  if (idle.Expired()) {
+    errors.Set(idle.Text());
+    code = CURLE_OPERATION_TIMEDOUT;
+  }
   if (sendAgain) return true;
   if (code == CURLE_OK && deferred) {
     if (AskAboutAnswer(headers.Status())) return true;
@@ -405,6 +409,7 @@ int THTTPReqResp::State::OnSeek(void* self, curl_off_t offset, int origin) {
 // dropped.
 size_t THTTPReqResp::State::TakeHeader(std::string_view line) {
   try {
+    idle.Moved();
     if (line.starts_with("HTTP/")) deferred = false;
     if (!headers.Take(line)) return line.size();
     const long status = headers.Status();

@@ -1,0 +1,32 @@
+#pragma once
+// Ends a transfer in which no byte has moved, either way, for a given time.
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <string>
+
+class IdleWatch {
+ public:
+  // Before each transfer.
+  void Start(std::chrono::milliseconds limit);
+  // A byte moved that libcurl's counters do not show, such as a header line.
+  void Moved() { last_ = Clock::now(); }
+  bool Expired() const { return expired_; }
+  // The reason a transfer that expired ended, in libcurl's manner.
+  std::string Text() const;
+
+  // CURLOPT_XFERINFOFUNCTION with this watch as its data: non-zero ends the transfer.
+  static int OnProgress(void* self, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
+                        curl_off_t upNow);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  int Check(curl_off_t down, curl_off_t up);
+
+  std::chrono::milliseconds limit_{0};
+  Clock::time_point last_;
+  curl_off_t down_ = 0;
+  curl_off_t up_ = 0;
+  bool expired_ = false;
+};
