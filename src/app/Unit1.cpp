@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "CredentialsPrompt.h"
 #include "ErrorDisplay.h"
 #include "ui_Unit1.h"
 
@@ -45,6 +46,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::CallUserAuth() {
+  InstallCredentialsPrompt(rio_);
   AuthenticateSoap& service = rio_.QueryInterface(IID_AuthenticateSoap);
   const std::unique_ptr<ResultInfo> result = service.UserAuth(ToCallText(ui_->Edit5->text()));
   // An answer without a record clears the fields.

@@ -121,7 +121,9 @@ TEST_F(WindowCallTest, AFailedCallShowsOneBoxPerClickAndLeavesTheFields) {
 TEST_F(WindowCallTest, ASilentAbortShowsNothingAndLeavesTheFields) {
   Start({{Answer("HTTP/1.1 200 OK", ReadFile(Captured / "person.xml"))}});
   form_->Edit1()->setText("kept");
-  form_->HTTPRIO1().HTTPWebNode().ErrorHandler = [](int, long) { return THandlerAnswer::Cancelled; };
+  form_->HTTPRIO1().HTTPWebNode().ErrorHandler = [](const THandlerContext&) {
+    return THandlerAnswer::Cancelled;
+  };
   MessageBoxWatcher watcher;
   Click("10001");
   EXPECT_TRUE(watcher.Boxes().empty());

@@ -1,13 +1,11 @@
 #include "TlsServerProcess.h"
 
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -47,40 +45,17 @@ TlsServerProcess::TlsServerProcess() {
             "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", key,
             "-out", certificate_});
 
-  int output[2];
-  if (pipe(output) != 0) throw std::runtime_error("pipe failed");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-  posix_spawn_file_actions_addclose(&actions, output[0]);
-  std::string script = AUTHTEST_SUPPORT_DIR "/tls_server.py";
-  std::vector<std::string> arguments{"python3", script, certificate_, key, "60"};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const int spawned = posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(output[1]);
-  FILE* lines = fdopen(output[0], "r");
-  unsigned int port = 0;
-  const bool read = spawned == 0 && lines && std::fscanf(lines, "%u", &port) == 1;
-  if (lines) std::fclose(lines);
-  if (!read) {
-    if (spawned == 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    throw std::runtime_error("the TLS server did not start");
-  }
-  port_ = static_cast<unsigned short>(port);
+  process_ = std::make_unique<ServerProcess>(
+      std::vector<std::string>{"python3", AUTHTEST_SUPPORT_DIR "/tls_server.py", certificate_, key,
+                               "60"},
+      "the TLS server");
 }
 
 TlsServerProcess::~TlsServerProcess() {
-  kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
+  process_.reset();
   std::filesystem::remove_all(directory_);
 }
 
 std::string TlsServerProcess::Url() const {
-  return "https://127.0.0.1:" + std::to_string(port_) + "/";
+  return "https://127.0.0.1:" + std::to_string(process_->Port()) + "/";
 }

@@ -4,9 +4,10 @@
 // a 200 answer of type text/xml with the body "<tls/>". The process is ended by its id when
 // the object is destroyed, or ends by itself after its lifetime.
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
+
+#include "ServerProcess.h"
 
 class TlsServerProcess {
  public:
@@ -23,6 +24,5 @@ class TlsServerProcess {
  private:
   std::string directory_;
   std::string certificate_;
-  pid_t pid_ = -1;
-  unsigned short port_ = 0;
+  std::unique_ptr<ServerProcess> process_;
 };

@@ -139,9 +139,9 @@ TEST_F(TransportTest, HandlerAfterASendCanCancelOrSendAgain) {
   LoopbackServer server({{XmlOk("<first/>")}, {XmlOk("<second/>")}, {XmlOk("<third/>")}});
   std::vector<long> statuses;
   THandlerAnswer next = THandlerAnswer::SendAgain;
-  transport.ErrorHandler = [&](int errorCode, long status) {
-    EXPECT_EQ(errorCode, 0);
-    statuses.push_back(status);
+  transport.ErrorHandler = [&](const THandlerContext& context) {
+    EXPECT_EQ(context.ErrorCode, 0);
+    statuses.push_back(context.StatusCode);
     return std::exchange(next, THandlerAnswer::GoOn);
   };
   EXPECT_EQ(Post(server.Url("/"), "<e/>"), "<second/>");
@@ -157,8 +157,8 @@ TEST_F(TransportTest, HandlerHearsOfAFailedFetch) {
   std::vector<int> codes;
   std::vector<THandlerAnswer> answers = {THandlerAnswer::Cancelled, THandlerAnswer::GoOn,
                                          THandlerAnswer::SendAgain};
-  transport.ErrorHandler = [&](int errorCode, long) {
-    codes.push_back(errorCode);
+  transport.ErrorHandler = [&](const THandlerContext& context) {
+    codes.push_back(context.ErrorCode);
     const THandlerAnswer answer = answers.back();
     answers.pop_back();
     return answer;
@@ -172,7 +172,7 @@ TEST_F(TransportTest, HandlerHearsOfAFailedFetch) {
 TEST_F(TransportTest, HandlerIsNotAskedAfterASuccessfulFetch) {
   LoopbackServer server({{XmlOk()}, {XmlOk()}});
   int asked = 0;
-  transport.ErrorHandler = [&](int, long) {
+  transport.ErrorHandler = [&](const THandlerContext&) {
     ++asked;
     return THandlerAnswer::Cancelled;
   };
@@ -187,7 +187,7 @@ TEST_F(TransportTest, HandlerIsNotAskedAfterASuccessfulFetch) {
 TEST_F(TransportTest, HandlerCanCancelBetweenPiecesOfALargeBody) {
   LoopbackServer server({{XmlOk()}});
   int pieces = 0;
-  transport.ErrorHandler = [&](int, long) {
+  transport.ErrorHandler = [&](const THandlerContext&) {
     return ++pieces == 2 ? THandlerAnswer::Cancelled : THandlerAnswer::SendAgain;
   };
   EXPECT_THROW(Post(server.Url("/"), std::string(100000, 'x')), EAbort);

@@ -32,6 +32,8 @@ void AnswerHeaders::Reset() {
   reason_.clear();
   contentType_.clear();
   contentLength_.reset();
+  serverChallenges_.clear();
+  proxyChallenges_.clear();
 }
 
 bool AnswerHeaders::Take(std::string_view line) {
@@ -71,5 +73,9 @@ void AnswerHeaders::TakeField(std::string_view line) {
     std::uint64_t length = 0;
     if (std::from_chars(value.data(), value.data() + value.size(), length).ec == std::errc())
       contentLength_ = length;
+  } else if (NameIs(name, "www-authenticate")) {
+    serverChallenges_.emplace_back(value);
+  } else if (NameIs(name, "proxy-authenticate")) {
+    proxyChallenges_.emplace_back(value);
   }
 }

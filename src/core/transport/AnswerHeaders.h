@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class AnswerHeaders {
  public:
@@ -19,6 +20,9 @@ class AnswerHeaders {
   // The Content-Type value as received, at most 255 bytes; empty when absent.
   const std::string& ContentType() const { return contentType_; }
   std::optional<std::uint64_t> ContentLength() const { return contentLength_; }
+  // The values of the WWW-Authenticate lines, and of the Proxy-Authenticate lines.
+  const std::vector<std::string>& ServerChallenges() const { return serverChallenges_; }
+  const std::vector<std::string>& ProxyChallenges() const { return proxyChallenges_; }
 
  private:
   void TakeStatusLine(std::string_view line);
@@ -28,4 +32,6 @@ class AnswerHeaders {
   std::string reason_;
   std::string contentType_;
   std::optional<std::uint64_t> contentLength_;
+  std::vector<std::string> serverChallenges_;
+  std::vector<std::string> proxyChallenges_;
 };

@@ -8,6 +8,7 @@
 
 #include "Errors.h"
 #include "transport/AnswerHeaders.h"
+#include "transport/AuthChallenge.h"
 #include "transport/CurlHandles.h"
 #include "transport/HTTPAddress.h"
 #include "transport/MimeBoundary.h"
@@ -27,6 +28,14 @@ bool EqualsIgnoringCase(const std::string& text, std::string_view expected) {
          std::equal(text.begin(), text.end(), expected.begin(), [](char a, char b) {
            return std::tolower(static_cast<unsigned char>(a)) == b;
          });
+}
+
+bool IsChallengeStatus(long status) { return status == 401 || status == 407; }
+
+// "host:port", with an IPv6 address in brackets.
+std::string HostAndPort(const std::string& host, long port) {
+  const bool bare6 = host.find(':') != std::string::npos && !host.starts_with('[');
+  return (bare6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
 long WholeSeconds(std::chrono::milliseconds span) {
@@ -60,26 +69,39 @@ struct THTTPReqResp::State {
   AnswerHeaders headers;
   std::string* response = nullptr;
   std::istream* request = nullptr;
+  std::uint64_t bodySize = 0;
   std::uint64_t remaining = 0;
   bool askAfterSend = false;
   bool askAfterPiece = false;
   bool sendAgain = false;
+  bool deferred = false;
+  // The schemes the server and the proxy last asked for; credentials are offered in these.
+  unsigned long serverSchemes = CURLAUTH_ANY;
+  unsigned long proxySchemes =
+      CURLAUTH_ANY;  // a challenge that libcurl, holding credentials, may still answer itself
   std::exception_ptr pending;
 
   void OpenSession(bool post);
   void CloseSession();
+  void ApplyCredentials();
+  bool HoldsCredentials(bool proxy) const;
   void ApplyPostHeaders();
   void SetBody(std::istream& stream);
   bool Perform();
   [[noreturn]] void RaiseTransportError(CURLcode code) const;
-  THandlerAnswer Ask(int errorCode, long statusCode) const;
+  [[noreturn]] void RaiseStatusError() const;
+  THandlerContext ContextFor(int errorCode, long statusCode);
+  bool AskAboutAnswer(long statusCode);
+  THandlerAnswer Ask(const THandlerContext& context) const;
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
   static size_t OnRead(char* buffer, size_t size, size_t count, void* self);
+  static int OnSeek(void* self, curl_off_t offset, int origin);
   size_t TakeHeader(std::string_view line);
   size_t TakeBody(std::string_view piece);
   size_t ReadPiece(char* buffer, std::size_t room);
+  int Rewind(curl_off_t offset, int origin);
 };
 
 THTTPReqResp::THTTPReqResp() : state_(std::make_unique<State>(*this)) {}
@@ -174,11 +196,7 @@ void THTTPReqResp::State::OpenSession(bool post) {
     curl_easy_setopt(handle, CURLOPT_NOPROXY, owner.ProxyByPass.c_str());
   }
   if (!owner.CAFile.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, owner.CAFile.c_str());
-  if (!owner.UserName.empty()) {
-    curl_easy_setopt(handle, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-    curl_easy_setopt(handle, CURLOPT_USERNAME, owner.UserName.c_str());
-    curl_easy_setopt(handle, CURLOPT_PASSWORD, owner.Password.c_str());
-  }
+  ApplyCredentials();
   curl_easy_setopt(handle, CURLOPT_URL, address.Target.c_str());
   urlApplied = true;
   headersApplied = false;
@@ -187,7 +205,31 @@ void THTTPReqResp::State::OpenSession(bool post) {
     curl_easy_setopt(handle, CURLOPT_UPLOAD_BUFFERSIZE, static_cast<long>(SingleSendLimit));
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, &State::OnRead);
     curl_easy_setopt(handle, CURLOPT_READDATA, this);
+    curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, &State::OnSeek);
+    curl_easy_setopt(handle, CURLOPT_SEEKDATA, this);
   }
+}
+
+// Credentials go only to a server or proxy that has asked for them, in the schemes it named:
+// libcurl sends a single named Basic ahead on each later request, and for any other choice
+// first learns from a new challenge what to answer, in the strongest scheme offered.
+void THTTPReqResp::State::ApplyCredentials() {
+  CURL* handle = session.get();
+  if (HoldsCredentials(false)) {
+    curl_easy_setopt(handle, CURLOPT_HTTPAUTH, serverSchemes);
+    curl_easy_setopt(handle, CURLOPT_USERNAME, owner.UserName.c_str());
+    curl_easy_setopt(handle, CURLOPT_PASSWORD, owner.Password.c_str());
+  }
+  if (HoldsCredentials(true)) {
+    curl_easy_setopt(handle, CURLOPT_PROXYAUTH, proxySchemes);
+    curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, owner.ProxyUserName.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, owner.ProxyPassword.c_str());
+  }
+}
+
+bool THTTPReqResp::State::HoldsCredentials(bool proxy) const {
+  return proxy ? !owner.ProxyUserName.empty() || !owner.ProxyPassword.empty()
+               : !owner.UserName.empty() || !owner.Password.empty();
 }
 
 void THTTPReqResp::State::CloseSession() {
@@ -233,6 +275,7 @@ void THTTPReqResp::State::SetBody(std::istream& stream) {
   if (size < 0 || !stream) throw ESOAPHTTPException("Invalid HTTP Request: Length is 0");
   const auto length = static_cast<std::uint64_t>(size);
   curl_easy_setopt(session.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(length));
+  bodySize = length;
   askAfterSend = length <= SingleSendLimit;
   askAfterPiece = !askAfterSend;
   if (askAfterSend) {
@@ -240,6 +283,7 @@ void THTTPReqResp::State::SetBody(std::istream& stream) {
     if (static_cast<std::uint64_t>(stream.gcount()) != length)
       throw ESOAPHTTPException("Invalid HTTP Request: Length is 0");
     curl_easy_setopt(session.get(), CURLOPT_POSTFIELDS, body.data());
+    request = nullptr;
   } else {
     curl_easy_setopt(session.get(), CURLOPT_POSTFIELDS, nullptr);
     request = &stream;
@@ -247,19 +291,25 @@ void THTTPReqResp::State::SetBody(std::istream& stream) {
   }
 }
 
-// Runs one transfer; true when the interactive error handler asked to send it again.
+// Runs one transfer; true when the interactive error handler asked to send it again. A challenge
+// libcurl could not meet with the credentials it holds is decided on once the transfer is over.
 bool THTTPReqResp::State::Perform() {
   headers.Reset();
   mimeBoundary.clear();
   errors.Clear();
   pending = nullptr;
   sendAgain = false;
+  deferred = false;
   const CURLcode code = curl_easy_perform(session.get());
   if (pending) std::rethrow_exception(pending);
   if (sendAgain) return true;
+  if (code == CURLE_OK && deferred) {
+    if (AskAboutAnswer(headers.Status())) return true;
+    RaiseStatusError();
+  }
   if (code == CURLE_OK) return false;
   if (!askAfterSend && !askAfterPiece) {  // a GET: the handler hears of a failed send
-    switch (Ask(code, 0)) {
+    switch (Ask(ContextFor(code, 0))) {
       case THandlerAnswer::SendAgain:
         return true;
       case THandlerAnswer::Cancelled:
@@ -276,8 +326,61 @@ void THTTPReqResp::State::RaiseTransportError(CURLcode code) const {
                            " - SOAPAction:" + (soapAction.empty() ? "\"\"" : soapAction));
 }
 
-THandlerAnswer THTTPReqResp::State::Ask(int errorCode, long statusCode) const {
-  return owner.ErrorHandler ? owner.ErrorHandler(errorCode, statusCode) : THandlerAnswer::GoOn;
+void THTTPReqResp::State::RaiseStatusError() const {
+  const long status = headers.Status();
+  throw ESOAPHTTPException(headers.Reason() + " (" + std::to_string(status) + ") - '" + url + "'",
+                           static_cast<int>(status));
+}
+
+THandlerContext THTTPReqResp::State::ContextFor(int errorCode, long statusCode) {
+  THandlerContext context;
+  context.ErrorCode = errorCode;
+  context.StatusCode = statusCode;
+  context.Proxy = statusCode == 407;
+  const auto& challenges = context.Proxy ? headers.ProxyChallenges() : headers.ServerChallenges();
+  context.Challenged = IsChallengeStatus(statusCode) && !challenges.empty();
+  if (!context.Challenged) return context;
+  context.Realm = ChallengeRealm(challenges);
+  context.Refused = HoldsCredentials(context.Proxy);
+  if (context.Proxy) {
+    char* ip = nullptr;
+    long port = 0;
+    curl_easy_getinfo(session.get(), CURLINFO_PRIMARY_IP, &ip);
+    curl_easy_getinfo(session.get(), CURLINFO_PRIMARY_PORT, &port);
+    context.Server = HostAndPort(ip ? ip : "", port);
+    context.Encrypted = EqualsIgnoringCase(owner.Proxy.substr(0, 8), "https://");
+  } else {
+    context.Server = HostAndPort(address.Host, address.Port);
+    context.Encrypted = address.Scheme == "https";
+  }
+  (context.Proxy ? proxySchemes : serverSchemes) = ChallengeSchemes(challenges);
+  context.SetCredentials = [this, proxy = context.Proxy](const std::string& userName,
+                                                         const std::string& password) {
+    (proxy ? owner.ProxyUserName : owner.UserName) = userName;
+    (proxy ? owner.ProxyPassword : owner.Password) = password;
+    if (session) ApplyCredentials();
+  };
+  return context;
+}
+
+// Asks the handler about an answer whose header block is complete: after every one-piece POST,
+// and after any send that met a challenge. True when the request is to be sent again.
+bool THTTPReqResp::State::AskAboutAnswer(long statusCode) {
+  const THandlerContext context = ContextFor(CURLE_OK, statusCode);
+  if (!askAfterSend && !context.Challenged) return false;
+  switch (Ask(context)) {
+    case THandlerAnswer::SendAgain:
+      return true;
+    case THandlerAnswer::Cancelled:
+      throw EAbort();
+    case THandlerAnswer::GoOn:
+      break;
+  }
+  return false;
+}
+
+THandlerAnswer THTTPReqResp::State::Ask(const THandlerContext& context) const {
+  return owner.ErrorHandler ? owner.ErrorHandler(context) : THandlerAnswer::GoOn;
 }
 
 size_t THTTPReqResp::State::OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -292,24 +395,28 @@ size_t THTTPReqResp::State::OnRead(char* buffer, size_t size, size_t count, void
   return static_cast<State*>(self)->ReadPiece(buffer, size * count);
 }
 
-// At the end of the final header block: the handler after a one-piece send, then the status
-// rule, which ends the transfer before any of the body is read.
+int THTTPReqResp::State::OnSeek(void* self, curl_off_t offset, int origin) {
+  return static_cast<State*>(self)->Rewind(offset, origin);
+}
+
+// At the end of the final header block: the handler, then the status rule, which ends the
+// transfer before any of the body is read. A challenge met while credentials are held may be
+// answered by libcurl in a further round, so it waits for the end of the transfer, its body
+// dropped.
 size_t THTTPReqResp::State::TakeHeader(std::string_view line) {
   try {
+    if (line.starts_with("HTTP/")) deferred = false;
     if (!headers.Take(line)) return line.size();
     const long status = headers.Status();
-    if (askAfterSend) {
-      const THandlerAnswer answer = Ask(CURLE_OK, status);
-      if (answer == THandlerAnswer::Cancelled) throw EAbort();
-      if (answer == THandlerAnswer::SendAgain) {
-        sendAgain = true;
-        return 0;
-      }
+    if (IsChallengeStatus(status) && HoldsCredentials(status == 407)) {
+      deferred = true;
+      return line.size();
     }
-    if (status >= 300 && status != 500)
-      throw ESOAPHTTPException(
-          headers.Reason() + " (" + std::to_string(status) + ") - '" + url + "'",
-          static_cast<int>(status));
+    if (AskAboutAnswer(status)) {
+      sendAgain = true;
+      return 0;
+    }
+    if (status >= 300 && status != 500) RaiseStatusError();
     mimeBoundary = MimeBoundaryOf(headers.ContentType());
     if (const auto length = headers.ContentLength())
       response->reserve(response->size() + std::min(*length, ReserveLimit));
@@ -321,6 +428,7 @@ size_t THTTPReqResp::State::TakeHeader(std::string_view line) {
 }
 
 size_t THTTPReqResp::State::TakeBody(std::string_view piece) {
+  if (deferred) return piece.size();
   try {
     response->append(piece);
     return piece.size();
@@ -339,10 +447,20 @@ size_t THTTPReqResp::State::ReadPiece(char* buffer, std::size_t room) {
     const auto got = static_cast<std::size_t>(request->gcount());
     if (got == 0) throw ESOAPHTTPException("Invalid HTTP Request: Length is 0");
     remaining -= got;
-    if (Ask(CURLE_OK, 0) == THandlerAnswer::Cancelled) throw EAbort();
+    if (Ask(ContextFor(CURLE_OK, 0)) == THandlerAnswer::Cancelled) throw EAbort();
     return got;
   } catch (...) {
     pending = std::current_exception();
     return CURL_READFUNC_ABORT;
   }
+}
+
+int THTTPReqResp::State::Rewind(curl_off_t offset, int origin) {
+  if (!request || origin != SEEK_SET || offset < 0 || static_cast<std::uint64_t>(offset) > bodySize)
+    return CURL_SEEKFUNC_CANTSEEK;
+  request->clear();
+  request->seekg(static_cast<std::streamoff>(offset), std::ios::beg);
+  if (!*request) return CURL_SEEKFUNC_FAIL;
+  remaining = bodySize - static_cast<std::uint64_t>(offset);
+  return CURL_SEEKFUNC_OK;
 }

@@ -18,9 +18,13 @@ class THTTPReqResp : public IWebNode {
 
   // Settings.
   std::string Agent = "Desktop SOAP 1.2";
+  // Credentials for the server and for the proxy, offered only when challenged, in the scheme
+  // the challenger asks for. Kept in memory only.
   std::string UserName;
   std::string Password;
   std::string Proxy;
+  std::string ProxyUserName;
+  std::string ProxyPassword;
   std::string ProxyByPass;
   bool UseUTF8InHeader = true;
   TWebServiceInvokeOptions InvokeOptions;

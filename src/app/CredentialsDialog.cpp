@@ -1,0 +1,58 @@
+#include "CredentialsDialog.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// A line of plain text: what the server sent is never read as markup.
+QLabel* Line(const QString& text, const char* name) {
+  auto* label = new QLabel(text);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  return label;
+}
+
+}  // namespace
+
+CredentialsDialog::CredentialsDialog(const THandlerContext& context)
+    : userName_(new QLineEdit), password_(new QLineEdit) {
+  setWindowTitle(QApplication::applicationDisplayName());
+  setModal(true);
+  const QString server = QString::fromStdString(context.Server);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Line(context.Proxy
+                             ? tr("The proxy %1 asks for a user name and password.").arg(server)
+                             : tr("The server %1 asks for a user name and password.").arg(server),
+                         "ServerLabel"));
+  if (!context.Realm.empty())
+    layout->addWidget(
+        Line(tr("Realm: %1").arg(QString::fromStdString(context.Realm)), "RealmLabel"));
+  if (context.Refused)
+    layout->addWidget(Line(tr("The last attempt was refused: check the user name and password."),
+                           "RefusedLabel"));
+  if (!context.Encrypted)
+    layout->addWidget(Line(tr("The connection is not encrypted: the password may be read on its "
+                              "way."),
+                           "UnencryptedLabel"));
+  userName_->setObjectName(QStringLiteral("UserNameEdit"));
+  password_->setObjectName(QStringLiteral("PasswordEdit"));
+  password_->setEchoMode(QLineEdit::Password);
+  auto* fields = new QFormLayout;
+  fields->addRow(tr("User name:"), userName_);
+  fields->addRow(tr("Password:"), password_);
+  layout->addLayout(fields);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  userName_->setFocus();
+}
+
+QString CredentialsDialog::UserName() const { return userName_->text(); }
+QString CredentialsDialog::Password() const { return password_->text(); }

@@ -1,0 +1,92 @@
+#include "transport/AuthChallenge.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+
+namespace {
+
+bool IsTokenBoundary(std::string_view text, std::size_t at) {
+  return at == 0 || text[at - 1] == ' ' || text[at - 1] == '\t' || text[at - 1] == ',';
+}
+
+bool StartsWithWord(std::string_view text, std::string_view lowerWord) {
+  if (text.size() < lowerWord.size()) return false;
+  for (std::size_t i = 0; i < lowerWord.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != lowerWord[i]) return false;
+  return true;
+}
+
+unsigned long SchemeOf(std::string_view value) {
+  const std::size_t end = value.find_first_of(" \t,");
+  const std::string_view word = value.substr(0, end);
+  const struct {
+    std::string_view name;
+    unsigned long bit;
+  } schemes[] = {{"basic", CURLAUTH_BASIC},
+                 {"digest", CURLAUTH_DIGEST},
+                 {"ntlm", CURLAUTH_NTLM},
+                 {"negotiate", CURLAUTH_NEGOTIATE}};
+  for (const auto& scheme : schemes)
+    if (word.size() == scheme.name.size() && StartsWithWord(word, scheme.name)) return scheme.bit;
+  return 0;
+}
+
+// The quoted-string or token at the start of `text`, with its escapes undone.
+std::string ParameterValue(std::string_view text) {
+  std::string value;
+  if (text.empty() || text.front() != '"') {
+    for (char c : text) {
+      if (c == ',' || c == ' ' || c == '\t') break;
+      value += c;
+    }
+    return value;
+  }
+  for (std::size_t i = 1; i < text.size() && text[i] != '"'; ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) ++i;
+    value += text[i];
+  }
+  return value;
+}
+
+// The realm parameter of one header value; empty when it has none. Quoted text is skipped, so
+// a realm that itself reads "realm=" is not mistaken for the parameter.
+std::string RealmOf(std::string_view value) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (quoted) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        quoted = false;
+      continue;
+    }
+    if (c == '"') {
+      quoted = true;
+      continue;
+    }
+    if (!IsTokenBoundary(value, i) || !StartsWithWord(value.substr(i), "realm")) continue;
+    std::size_t at = i + 5;
+    while (at < value.size() && (value[at] == ' ' || value[at] == '\t')) ++at;
+    if (at >= value.size() || value[at] != '=') continue;
+    ++at;
+    while (at < value.size() && (value[at] == ' ' || value[at] == '\t')) ++at;
+    return ParameterValue(value.substr(at));
+  }
+  return {};
+}
+
+}  // namespace
+
+unsigned long ChallengeSchemes(const std::vector<std::string>& values) {
+  unsigned long schemes = 0;
+  for (const std::string& value : values) schemes |= SchemeOf(value);
+  return schemes != 0 ? schemes : CURLAUTH_ANY;
+}
+
+std::string ChallengeRealm(const std::vector<std::string>& values) {
+  for (const std::string& value : values)
+    if (std::string realm = RealmOf(value); !realm.empty()) return realm;
+  return {};
+}

@@ -1,0 +1,155 @@
+// A click on the call button against servers that demand a login: the real dialog, driven
+// offscreen, for the WSDL fetch and for the call, each on its own transport.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+
+#include "CredentialsDialog.h"
+#include "LoopbackServer.h"
+#include "MessageBoxWatcher.h"
+#include "Unit1.h"
+
+namespace {
+
+const std::filesystem::path Captured =
+    std::filesystem::path(AUTH_SOURCE_DIR) / "tests/peer/captured";
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Xml(std::string_view body) {
+  return HttpAnswer("HTTP/1.1 200 OK", {"Content-Type: text/xml; charset=utf-8"}, body);
+}
+
+std::string Challenge(std::string_view realm) {
+  return HttpAnswer("HTTP/1.1 401 Unauthorized",
+                    {"WWW-Authenticate: Basic realm=\"" + std::string(realm) + "\""}, "denied");
+}
+
+struct SeenDialog {
+  bool ownedByDesktop;
+  QStringList lines;  // the texts of its labels, in order
+};
+
+// Answers every login dialog that opens with the next login (OK), or with Cancel when none is
+// left, and records what each one showed.
+class DialogDriver : public QObject {
+ public:
+  DialogDriver(std::initializer_list<std::pair<QString, QString>> logins) : logins_(logins) {
+    connect(&timer_, &QTimer::timeout, this, &DialogDriver::Look);
+    timer_.start(10);
+  }
+  const std::vector<SeenDialog>& Seen() const { return seen_; }
+
+ private:
+  void Look() {
+    auto* dialog = qobject_cast<CredentialsDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    SeenDialog seen{dialog->parentWidget() == nullptr, {}};
+    for (QLabel* label : dialog->findChildren<QLabel*>()) seen.lines << label->text();
+    seen_.push_back(seen);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    if (next_ == logins_.size()) {
+      QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+      return;
+    }
+    QTest::keyClicks(dialog->findChild<QLineEdit*>("UserNameEdit"), logins_[next_].first);
+    QTest::keyClicks(dialog->findChild<QLineEdit*>("PasswordEdit"), logins_[next_].second);
+    ++next_;
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  }
+
+  QTimer timer_;
+  std::vector<std::pair<QString, QString>> logins_;
+  std::size_t next_ = 0;
+  std::vector<SeenDialog> seen_;
+};
+
+}  // namespace
+
+class LoginWindowTest : public ::testing::Test {
+ protected:
+  // The service answers `calls`; the document server answers `fetches` and then the WSDL
+  // document that names the service's address. The window reads the document from there.
+  void Start(std::vector<ScriptedReply> fetches, std::vector<ScriptedReply> calls) {
+    service_ = std::make_unique<LoopbackServer>(std::move(calls));
+    std::string wsdl = ReadFile(Captured / "wsdl.xml");
+    const std::string published = "http://127.0.0.1:39681/";
+    for (size_t at; (at = wsdl.find(published)) != std::string::npos;)
+      wsdl.replace(at, published.size(), service_->Url("/"));
+    fetches.push_back({Xml(wsdl)});
+    documents_ = std::make_unique<LoopbackServer>(std::move(fetches));
+    form_ = std::make_unique<TForm1>(documents_->Url("/Authenticate.asmx?wsdl"));
+  }
+
+  void Click(const QString& authId) {
+    form_->Edit5()->setText(authId);
+    QTest::mouseClick(form_->Button1(), Qt::LeftButton);
+  }
+
+  QStringList Fields() const {
+    return {form_->Edit1()->text(), form_->Edit2()->text(), form_->Edit3()->text(),
+            form_->Edit4()->text()};
+  }
+
+  std::unique_ptr<LoopbackServer> service_;
+  std::unique_ptr<LoopbackServer> documents_;
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(LoginWindowTest, TheFetchAndTheCallEachPromptOnceAndTheNextClickDoesNot) {
+  const std::string person = Xml(ReadFile(Captured / "person.xml"));
+  Start({{Challenge("Documents")}}, {{Challenge("Service")}, {person}, {person}});
+  MessageBoxWatcher boxes;
+  DialogDriver driver{{"reader", "r-pass"}, {"alice", "s3cret!"}};
+  Click("10001");
+  EXPECT_EQ(Fields()[2], QString::fromUtf8("张三"));
+  Click("10001");
+  EXPECT_TRUE(boxes.Boxes().empty());
+  ASSERT_EQ(driver.Seen().size(), 2u);
+  const std::string documents = "127.0.0.1:" + std::to_string(documents_->Port());
+  EXPECT_TRUE(driver.Seen()[0].ownedByDesktop);
+  EXPECT_TRUE(driver.Seen()[0].lines.join("\n").contains(QString::fromStdString(documents)));
+  EXPECT_TRUE(driver.Seen()[0].lines.join("\n").contains("Documents"));
+  EXPECT_TRUE(driver.Seen()[1].lines.join("\n").contains("Service"));
+  EXPECT_TRUE(driver.Seen()[1].lines.join("\n").contains("not encrypted"));
+  EXPECT_FALSE(driver.Seen()[1].lines.join("\n").contains("refused"));
+  ASSERT_EQ(documents_->Requests().size(), 2u);
+  EXPECT_NE(
+      documents_->Requests()[1].bytes.find("\r\nAuthorization: Basic cmVhZGVyOnItcGFzcw==\r\n"),
+      std::string::npos);
+  const auto calls = service_->Requests();
+  ASSERT_EQ(calls.size(), 3u);
+  for (std::size_t i : {1u, 2u})
+    EXPECT_NE(calls[i].bytes.find("\r\nAuthorization: Basic YWxpY2U6czNjcmV0IQ==\r\n"),
+              std::string::npos)
+        << i;
+}
+
+TEST_F(LoginWindowTest, ARefusedLoginAsksAgainAndCancelEndsSilently) {
+  Start({}, {{Challenge("Service")}, {Challenge("Service")}, {Challenge("Service")}});
+  form_->Edit1()->setText("kept");
+  MessageBoxWatcher boxes;
+  DialogDriver driver{{"alice", "wrong"}};
+  Click("10001");
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(Fields(), QStringList({"kept", "", "", ""}));
+  ASSERT_EQ(driver.Seen().size(), 2u);
+  EXPECT_FALSE(driver.Seen()[0].lines.join("\n").contains("refused"));
+  EXPECT_TRUE(driver.Seen()[1].lines.join("\n").contains("refused"));
+}
