@@ -85,8 +85,9 @@ int main(int argc, char* argv[]) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "request" && argc == 3) return WriteRequest(argv[2]);
   if (argc < 3) {
-    std::fputs("usage: client_calls request FILE | first WSDL | loop|memory WSDL N | big WSDL MIB\n",
-               stderr);
+    std::fputs(
+        "usage: client_calls request FILE | first WSDL | loop|memory WSDL N | big WSDL MIB\n",
+        stderr);
     return 2;
   }
   try {

@@ -130,7 +130,8 @@ std::string SoapAddress(const std::string& wsdl) {
   if (!doc) return {};
   std::string location;
   const xmlNode* address = Find(reinterpret_cast<xmlNode*>(doc), [](const xmlNode* n) {
-    return Is(n->name, "address") && n->ns && Is(n->ns->href, "http://schemas.xmlsoap.org/wsdl/soap/");
+    return Is(n->name, "address") && n->ns &&
+           Is(n->ns->href, "http://schemas.xmlsoap.org/wsdl/soap/");
   });
   if (address) {
     xmlChar* value = xmlGetProp(address, reinterpret_cast<const xmlChar*>("location"));

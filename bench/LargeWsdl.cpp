@@ -11,11 +11,16 @@ std::string OperationName(int index, int operations) {
 }
 
 void Schema(std::string& out, const std::string& op) {
-  out += "      <s:element name=\"" + op + "\">\n        <s:complexType>\n          <s:sequence>\n"
-         "            <s:element minOccurs=\"0\" maxOccurs=\"1\" name=\"AuthID\" type=\"s:string\" />\n"
+  out += "      <s:element name=\"" + op +
+         "\">\n        <s:complexType>\n          <s:sequence>\n"
+         "            <s:element minOccurs=\"0\" maxOccurs=\"1\" name=\"AuthID\" type=\"s:string\" "
+         "/>\n"
          "          </s:sequence>\n        </s:complexType>\n      </s:element>\n"
-         "      <s:element name=\"" + op + "Response\">\n        <s:complexType>\n          <s:sequence>\n"
-         "            <s:element minOccurs=\"0\" maxOccurs=\"1\" name=\"" + op +
+         "      <s:element name=\"" +
+         op +
+         "Response\">\n        <s:complexType>\n          <s:sequence>\n"
+         "            <s:element minOccurs=\"0\" maxOccurs=\"1\" name=\"" +
+         op +
          "Result\" type=\"tns:ResultInfo\" />\n"
          "          </s:sequence>\n        </s:complexType>\n      </s:element>\n";
 }
@@ -34,8 +39,8 @@ void Messages(std::string& out, const std::string& op) {
 }
 
 void PortTypeOperation(std::string& out, const std::string& op, const std::string& kind) {
-  out += "    <wsdl:operation name=\"" + op + "\">\n      <wsdl:input message=\"tns:" + op +
-         kind + "In\" />\n      <wsdl:output message=\"tns:" + op + kind +
+  out += "    <wsdl:operation name=\"" + op + "\">\n      <wsdl:input message=\"tns:" + op + kind +
+         "In\" />\n      <wsdl:output message=\"tns:" + op + kind +
          "Out\" />\n    </wsdl:operation>\n";
 }
 
@@ -43,8 +48,8 @@ void SoapOperation(std::string& out, const std::string& op, const std::string& p
   out += "    <wsdl:operation name=\"" + op + "\">\n      <" + prefix +
          ":operation soapAction=\"http://tempuri.org/" + op +
          "\" style=\"document\" />\n      <wsdl:input>\n        <" + prefix +
-         ":body use=\"literal\" />\n      </wsdl:input>\n      <wsdl:output>\n        <" +
-         prefix + ":body use=\"literal\" />\n      </wsdl:output>\n    </wsdl:operation>\n";
+         ":body use=\"literal\" />\n      </wsdl:input>\n      <wsdl:output>\n        <" + prefix +
+         ":body use=\"literal\" />\n      </wsdl:output>\n    </wsdl:operation>\n";
 }
 
 void HttpOperation(std::string& out, const std::string& op, bool get) {
@@ -71,15 +76,18 @@ std::string LargeWsdl(int operations, const std::string& address) {
       "xmlns:mime=\"http://schemas.xmlsoap.org/wsdl/mime/\" "
       "xmlns:tm=\"http://microsoft.com/wsdl/mime/textMatching/\" "
       "xmlns:s=\"http://www.w3.org/2001/XMLSchema\" "
-      "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" targetNamespace=\"http://tempuri.org/\" "
+      "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" "
+      "targetNamespace=\"http://tempuri.org/\" "
       "xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\">\n  <wsdl:types>\n"
       "    <s:schema elementFormDefault=\"qualified\" targetNamespace=\"http://tempuri.org/\">\n";
   each([&](const std::string& op) { Schema(out, op); });
   out +=
       "      <s:complexType name=\"ResultInfo\">\n        <s:sequence>\n"
       "          <s:element minOccurs=\"0\" maxOccurs=\"1\" name=\"Code\" type=\"s:string\" />\n"
-      "          <s:element minOccurs=\"0\" maxOccurs=\"1\" name=\"CardType\" type=\"s:string\" />\n"
-      "          <s:element minOccurs=\"0\" maxOccurs=\"1\" name=\"UserName\" type=\"s:string\" />\n"
+      "          <s:element minOccurs=\"0\" maxOccurs=\"1\" name=\"CardType\" type=\"s:string\" "
+      "/>\n"
+      "          <s:element minOccurs=\"0\" maxOccurs=\"1\" name=\"UserName\" type=\"s:string\" "
+      "/>\n"
       "          <s:element minOccurs=\"0\" maxOccurs=\"1\" name=\"UserID\" type=\"s:string\" />\n"
       "        </s:sequence>\n      </s:complexType>\n"
       "      <s:element name=\"ResultInfo\" nillable=\"true\" type=\"tns:ResultInfo\" />\n"
@@ -92,8 +100,8 @@ std::string LargeWsdl(int operations, const std::string& address) {
   }
   for (const char* prefix : {"soap", "soap12"}) {
     const std::string name = std::string("AuthenticateSoap") + (prefix[4] ? "12" : "");
-    out += "  <wsdl:binding name=\"" + name + "\" type=\"tns:AuthenticateSoap\">\n    <" +
-           prefix + ":binding transport=\"http://schemas.xmlsoap.org/soap/http\" />\n";
+    out += "  <wsdl:binding name=\"" + name + "\" type=\"tns:AuthenticateSoap\">\n    <" + prefix +
+           ":binding transport=\"http://schemas.xmlsoap.org/soap/http\" />\n";
     each([&](const std::string& op) { SoapOperation(out, op, prefix); });
     out += "  </wsdl:binding>\n";
   }
@@ -111,8 +119,7 @@ std::string LargeWsdl(int operations, const std::string& address) {
                                      {"AuthenticateHttpGet", "http"},
                                      {"AuthenticateHttpPost", "http"}}) {
     out += std::string("    <wsdl:port name=\"") + port + "\" binding=\"tns:" + port +
-           "\">\n      <" + prefix + ":address location=\"" + address +
-           "\" />\n    </wsdl:port>\n";
+           "\">\n      <" + prefix + ":address location=\"" + address + "\" />\n    </wsdl:port>\n";
   }
   out += "  </wsdl:service>\n</wsdl:definitions>";
   return out;
