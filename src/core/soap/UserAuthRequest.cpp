@@ -3,8 +3,6 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
-#include <memory>
-
 #include "Errors.h"
 #include "soap/SoapNamespaces.h"
 #include "soap/Utf16Text.h"
@@ -22,7 +20,8 @@ xmlNode* Checked(xmlNode* node) {
   return node;
 }
 
-XmlDocPtr BuildTree(const std::string& authId, const std::string& operationNamespace) {
+// Takes the text by value and lets it go once the tree holds its own copy.
+XmlDocPtr BuildTree(std::string authId, const std::string& operationNamespace) {
   XmlDocPtr doc(xmlNewDoc(Xml("1.0")));
   if (!doc) throw Exception("Out of memory");
   xmlNode* envelope = Checked(xmlNewDocNode(doc.get(), nullptr, Xml("Envelope"), nullptr));
@@ -38,24 +37,29 @@ XmlDocPtr BuildTree(const std::string& authId, const std::string& operationNames
   xmlSetNs(operation, target);
   xmlNode* parameter = Checked(xmlNewChild(operation, target, Xml("AuthID"), nullptr));
   xmlAddChild(parameter, Checked(xmlNewTextLen(Xml(authId), static_cast<int>(authId.size()))));
+  std::string().swap(authId);
   return doc;
 }
 
-struct BufferDeleter {
-  void operator()(xmlBuffer* buffer) const { xmlBufferFree(buffer); }
-};
+// The serialiser writes straight onto the end of the request.
+int AppendToRequest(void* request, const char* bytes, int length) {
+  try {
+    static_cast<std::string*>(request)->append(bytes, static_cast<size_t>(length));
+    return length;
+  } catch (...) {
+    return -1;  // no exception may pass through libxml2
+  }
+}
 
 }  // namespace
 
 std::string BuildUserAuthRequest(std::u16string_view authId, std::string_view operationNamespace) {
   const XmlDocPtr doc = BuildTree(XmlCharsToUtf8(authId), std::string(operationNamespace));
-  std::unique_ptr<xmlBuffer, BufferDeleter> buffer(xmlBufferCreate());
-  xmlSaveCtxt* save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
-  if (!save) throw Exception("Out of memory");
-  xmlSaveTree(save, xmlDocGetRootElement(doc.get()));
-  xmlSaveClose(save);
   std::string request(Declaration);
-  request.append(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
-                 static_cast<size_t>(xmlBufferLength(buffer.get())));
+  // No encoder: the tree is UTF-8 and is written as it is, only markup escaped.
+  xmlOutputBuffer* out = xmlOutputBufferCreateIO(AppendToRequest, nullptr, &request, nullptr);
+  if (!out) throw Exception("Out of memory");
+  xmlNodeDumpOutput(out, doc.get(), xmlDocGetRootElement(doc.get()), 0, 0, "UTF-8");
+  if (xmlOutputBufferClose(out) < 0) throw Exception("Out of memory");
   return request;
 }

@@ -12,7 +12,8 @@ const xmlNode* WsdlChild(const xmlNode* parent, std::string_view localName) {
 }
 
 bool NameMatches(const WsdlDocument& document, const xmlNode* element, std::string_view wanted) {
-  return SameQualifiedName(document.root, AttributeText(element, "name"), wanted);
+  std::string spare;
+  return SameQualifiedName(document.root, AttributeTextView(element, "name", spare), wanted);
 }
 
 // Visits the children `localName` of `parent` whose name matches `wanted`, until `take` says so.

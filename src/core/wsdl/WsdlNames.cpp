@@ -31,6 +31,7 @@ std::pair<std::string_view, std::string_view> SplitQualifiedName(std::string_vie
 }  // namespace
 
 bool SameNamespace(std::string_view a, std::string_view b) {
+  if (a == b) return true;
   return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
@@ -55,6 +56,20 @@ const xmlNode* NextLike(const xmlNode* node) {
 
 std::string AttributeText(const xmlNode* node, std::string_view name) {
   return Attribute(node, name).value_or(std::string());
+}
+
+std::string_view AttributeTextView(const xmlNode* node, std::string_view name, std::string& spare) {
+  // An attribute value of one text node is read where it lies; anything else is put together.
+  for (const xmlAttr* attribute = node->type == XML_ELEMENT_NODE ? node->properties : nullptr;
+       attribute; attribute = attribute->next) {
+    if (attribute->ns || View(attribute->name) != name) continue;
+    const xmlNode* text = attribute->children;
+    if (!text) return {};
+    if (!text->next && text->type == XML_TEXT_NODE && text->content) return View(text->content);
+    break;
+  }
+  spare = AttributeText(node, name);
+  return spare;
 }
 
 bool SameQualifiedName(const xmlNode* root, std::string_view written, std::string_view wanted) {

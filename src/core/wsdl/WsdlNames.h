@@ -32,6 +32,9 @@ const xmlNode* NextLike(const xmlNode* node);
 // The attribute written without a prefix; the empty text when it is missing.
 std::string AttributeText(const xmlNode* node, std::string_view name);
 
+// The same text, without a copy where the document holds it as it is; `spare` keeps it otherwise.
+std::string_view AttributeTextView(const xmlNode* node, std::string_view name, std::string& spare);
+
 // Whether the qualified name `written` in the document of `root` names `wanted`: equal local
 // parts and either equal prefixes or prefixes bound to the same namespace. The empty prefix
 // stands for the target namespace; other prefixes are resolved through the root's own

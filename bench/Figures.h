@@ -1,0 +1,33 @@
+#pragma once
+// What a benchmark program reports of itself: wall and CPU time of a stretch of work, resident
+// memory now and at its peak, printed as one line of name=value pairs for the runner to read.
+
+#include <chrono>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+namespace bench {
+
+// Wall and CPU time since construction.
+class Stopwatch {
+ public:
+  Stopwatch();
+  double WallMs() const;
+  double CpuMs() const;
+
+ private:
+  std::chrono::steady_clock::time_point wall_;
+  double cpu_;
+};
+
+// The process's CPU time (user + system) in milliseconds.
+double ProcessCpuMs();
+// Resident memory now, and the peak of the process, in KiB.
+long CurrentRssKiB();
+long PeakRssKiB();
+
+// Prints "name=value name=value ..." and a line end to stdout.
+void PrintFigures(std::initializer_list<std::pair<std::string_view, double>> figures);
+
+}  // namespace bench

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds in Release into build-release/ (or $BUILD_DIR) and runs the benchmarks against an nginx
+# of our own on loopback. Arguments go to bench/run_bench.py (--reps, --calls, --memory-calls,
+# --first-samples, --micro-time).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build-release}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$BUILD_DIR"
+exec python3 bench/run_bench.py "$BUILD_DIR" "$@"
