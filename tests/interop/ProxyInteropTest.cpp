@@ -114,9 +114,10 @@ TEST_F(ProxyInteropTest, FetchesTheDocumentOnceAndKeepsOneConnectionForTheCalls)
 TEST_F(ProxyInteropTest, ACallAfterTheServerClosedTheConnectionOpensANewOne) {
   ASSERT_TRUE(ShortKeepAlive);
   ASSERT_NE(Call(u"10001"), nullptr);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   ASSERT_NE(Call(u"10002"), nullptr);
   const std::vector<std::string> posts = Requests("POST");
   ASSERT_GE(posts.size(), 2u);
-  EXPECT_NE(ConnectionOf(posts.back()), ConnectionOf(posts[posts.size() - 2]));
+  EXPECT_NE(ConnectionOf(posts.back()), ConnectionOf(posts[posts.size() - 2]))
+      << posts[posts.size() - 2] << " / " << posts.back();
 }
