@@ -2,8 +2,8 @@
 // The registries of invokable interfaces and remotable types: what the proxy needs to know to put
 // a call on the wire. Filled once at start-up and read on every call.
 
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,11 +11,11 @@
 struct InterfaceRegistration {
   std::string Guid;
   std::string Name;
-  std::string Namespace;      // target namespace of the interface
-  std::string Encoding;       // named for the interface; plays no part in the messages
+  std::string Namespace;  // target namespace of the interface
+  std::string Encoding;   // named for the interface; plays no part in the messages
   std::string Documentation;
   std::string ExternalName;
-  std::string SoapAction;     // default SOAP action of the interface
+  std::string SoapAction;  // default SOAP action of the interface
   bool DocumentStyle = false;
   bool LiteralParams = false;
 };
@@ -27,27 +27,30 @@ struct RemotableTypeRegistration {
   bool Scalar = false;
 };
 
-// Entries of one kind, each known by one of its texts; one lock guards reads and writes.
+// Entries of one kind, each known by one of its texts; one lock guards reads and writes. An entry
+// is never changed once registered, so a reader shares it instead of copying it.
 template <typename Entry, std::string Entry::*Key>
 class TRegistry {
  public:
-  // Puts `entry` in place of any entry with the same key.
+  // Puts `entry` in place of any entry with the same key; readers holding the old one keep it.
   void Register(Entry entry) {
+    auto shared = std::make_shared<const Entry>(std::move(entry));
     std::lock_guard guard(lock_);
-    std::erase_if(entries_, [&](const Entry& e) { return e.*Key == entry.*Key; });
-    entries_.push_back(std::move(entry));
+    std::erase_if(entries_, [&](const auto& e) { return (*e).*Key == (*shared).*Key; });
+    entries_.push_back(std::move(shared));
   }
 
-  std::optional<Entry> Find(std::string_view key) const {
+  // The entry with the key `key`; null when there is none.
+  std::shared_ptr<const Entry> Find(std::string_view key) const {
     std::lock_guard guard(lock_);
-    for (const Entry& e : entries_)
-      if (e.*Key == key) return e;
-    return std::nullopt;
+    for (const auto& e : entries_)
+      if ((*e).*Key == key) return e;
+    return nullptr;
   }
 
  private:
   mutable std::mutex lock_;
-  std::vector<Entry> entries_;
+  std::vector<std::shared_ptr<const Entry>> entries_;
 };
 
 using TInvokableClassRegistry = TRegistry<InterfaceRegistration, &InterfaceRegistration::Guid>;

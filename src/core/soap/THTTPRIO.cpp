@@ -1,19 +1,18 @@
 #include "soap/THTTPRIO.h"
 
-#include <sstream>
-
 #include "Errors.h"
 #include "soap/InvokeRegistry.h"
 #include "soap/MimeCut.h"
+#include "soap/ViewStreamBuf.h"
 
 namespace {
 
 constexpr std::string_view OperationName = "UserAuth";
 
-InterfaceRegistration Registration() {
+std::shared_ptr<const InterfaceRegistration> Registration() {
   auto registration = InvRegistry().Find(IID_AuthenticateSoap);
   if (!registration) throw Exception("Interface not supported");
-  return *registration;
+  return registration;
 }
 
 }  // namespace
@@ -26,7 +25,9 @@ void THTTPRIO::SetWSDLLocation(const std::string& location) {
   if (!location.empty() && !webNode_.URL().empty()) webNode_.SetURL({});
 }
 
-std::string THTTPRIO::WSDLLocation() const { return view_ ? view_->WSDL->FileName() : std::string(); }
+std::string THTTPRIO::WSDLLocation() const {
+  return view_ ? view_->WSDL->FileName() : std::string();
+}
 
 void THTTPRIO::SetService(const std::string& service) {
   if (view_) view_->Service = service;
@@ -49,7 +50,8 @@ void THTTPRIO::SetURL(const std::string& url) {
 
 AuthenticateSoap& THTTPRIO::QueryInterface(std::string_view iid) {
   if (iid != IID_AuthenticateSoap) throw Exception("Interface not supported");
-  const InterfaceRegistration registration = Registration();
+  registration_ = Registration();
+  const InterfaceRegistration& registration = *registration_;
   webNode_.SetSoapAction(registration.SoapAction);
   auto& options = converter_.Options();
   registration.DocumentStyle ? options.Include(soDocument) : options.Exclude(soDocument);
@@ -58,8 +60,11 @@ AuthenticateSoap& THTTPRIO::QueryInterface(std::string_view iid) {
 }
 
 std::unique_ptr<ResultInfo> THTTPRIO::UserAuth(const std::u16string& AuthID) {
-  const InterfaceRegistration registration = Registration();
-  std::istringstream request(converter_.BuildRequest(AuthID, OperationNamespace(registration)));
+  // The interface is only reached through a hand-out, which took the registration.
+  const InterfaceRegistration& registration = *registration_;
+  const std::string bytes = converter_.BuildRequest(AuthID, OperationNamespace(registration));
+  ViewStreamBuf requestBuffer(bytes);
+  std::istream request(&requestBuffer);
   PrepareCall(registration);
   std::string response;
   webNode_.ExchangeRequest(request, response);

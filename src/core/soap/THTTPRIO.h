@@ -45,6 +45,7 @@ class THTTPRIO : private AuthenticateSoap {
 
   THTTPReqResp webNode_;
   TOPToSoapDomConvert converter_;
+  std::shared_ptr<const InterfaceRegistration> registration_;  // taken by the last hand-out
   std::unique_ptr<TWSDLView> view_;
   std::string url_;
 };

@@ -1,6 +1,7 @@
 #include "wsdl/TWSDLItems.h"
 
 #include "Errors.h"
+#include "wsdl/LookupMemo.h"
 #include "wsdl/WsdlLoad.h"
 #include "wsdl/WsdlLocation.h"
 #include "wsdl/WsdlLookups.h"
@@ -9,10 +10,32 @@
 struct TWSDLItems::Tree {
   XmlDocPtr doc;
   std::string location;  // canonical, for resolving the imports
+  // Answers read from this tree alone. An answer that came to an import is never kept: imports
+  // are loaded anew on every lookup that reaches them.
+  wsdl::LookupMemo<std::optional<std::string>> bindings;  // by service and port
+  wsdl::LookupMemo<std::string> addresses;                // by service and port
+  wsdl::LookupMemo<std::string> actions;                  // by binding and operation
+  wsdl::LookupMemo<std::string> bodyNamespaces;           // by binding and operation
 
   const xmlNode* Root() const { return xmlDocGetRootElement(doc.get()); }
   wsdl::WsdlDocument Document() const { return {Root(), location}; }
 };
+
+namespace {
+
+// The answer kept for the two names, else the one `search` finds, kept when it came from the
+// document alone.
+template <typename Answer, typename Search>
+Answer Remembered(wsdl::LookupMemo<Answer>& memo, TStreamLoader& loader, std::string_view first,
+                  std::string_view second, const Search& search) {
+  if (const Answer* kept = memo.Find(first, second)) return *kept;
+  wsdl::WsdlLookups lookups(loader);
+  Answer answer = search(lookups);
+  if (!lookups.ImportsReached()) memo.Keep(first, second, answer);
+  return answer;
+}
+
+}  // namespace
 
 TWSDLItems::TWSDLItems(std::string fileName) : fileName_(std::move(fileName)) {}
 TWSDLItems::~TWSDLItems() = default;
@@ -22,11 +45,12 @@ bool TWSDLItems::IsLoaded() const { return tree_ != nullptr; }
 void TWSDLItems::ActivateDocument() {
   if (tree_) return;
   XmlDocPtr doc = wsdl::LoadWsdlDocument(loader_, fileName_);
-  tree_ = std::make_unique<Tree>(
-      Tree{std::move(doc), wsdl::CanonicalLocation(wsdl::TrimLocation(fileName_))});
+  tree_ = std::make_unique<Tree>();
+  tree_->doc = std::move(doc);
+  tree_->location = wsdl::CanonicalLocation(wsdl::TrimLocation(fileName_));
 }
 
-const TWSDLItems::Tree& TWSDLItems::Definitions() {
+TWSDLItems::Tree& TWSDLItems::Definitions() {
   ActivateDocument();
   if (!wsdl::IsDefinitions(tree_->Root())) throw Exception("Interface not supported");
   return *tree_;
@@ -34,21 +58,32 @@ const TWSDLItems::Tree& TWSDLItems::Definitions() {
 
 std::optional<std::string> TWSDLItems::FindPortBinding(std::string_view service,
                                                        std::string_view port) {
-  return wsdl::WsdlLookups(loader_).PortBinding(Definitions().Document(), service, port);
+  Tree& tree = Definitions();
+  return Remembered(tree.bindings, loader_, service, port, [&](wsdl::WsdlLookups& lookups) {
+    return lookups.PortBinding(tree.Document(), service, port);
+  });
 }
 
 std::string TWSDLItems::FindPortAddress(std::string_view service, std::string_view port) {
-  return wsdl::WsdlLookups(loader_)
-      .PortAddress(Definitions().Document(), service, port)
-      .value_or(std::string());
+  Tree& tree = Definitions();
+  return Remembered(tree.addresses, loader_, service, port, [&](wsdl::WsdlLookups& lookups) {
+    return lookups.PortAddress(tree.Document(), service, port).value_or(std::string());
+  });
 }
 
 std::string TWSDLItems::FindSoapAction(std::string_view binding, std::string_view operation) {
-  return wsdl::WsdlLookups(loader_).SoapAction(Definitions().Document(), binding, operation);
+  Tree& tree = Definitions();
+  return Remembered(tree.actions, loader_, binding, operation, [&](wsdl::WsdlLookups& lookups) {
+    return lookups.SoapAction(tree.Document(), binding, operation);
+  });
 }
 
 std::string TWSDLItems::FindBodyNamespace(std::string_view binding, std::string_view operation) {
-  return wsdl::WsdlLookups(loader_).BodyNamespace(Definitions().Document(), binding, operation);
+  Tree& tree = Definitions();
+  return Remembered(tree.bodyNamespaces, loader_, binding, operation,
+                    [&](wsdl::WsdlLookups& lookups) {
+                      return lookups.BodyNamespace(tree.Document(), binding, operation);
+                    });
 }
 
 bool TWSDLItems::SameQualifiedName(std::string_view written, std::string_view wanted) const {

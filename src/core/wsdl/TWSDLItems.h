@@ -24,7 +24,8 @@ class TWSDLItems {
   void ActivateDocument();
 
   // The lookups load the document first, and throw "Interface not supported" when its root is
-  // not WSDL definitions. Imports are searched where the document itself says nothing.
+  // not WSDL definitions. Imports are searched where the document itself says nothing. An answer
+  // read from the document alone is kept with its tree and given again without a search.
   std::optional<std::string> FindPortBinding(std::string_view service, std::string_view port);
   std::string FindPortAddress(std::string_view service, std::string_view port);
   std::string FindSoapAction(std::string_view binding, std::string_view operation);
@@ -39,7 +40,7 @@ class TWSDLItems {
  private:
   struct Tree;
   // The loaded tree, its root checked.
-  const Tree& Definitions();
+  Tree& Definitions();
 
   std::string fileName_;
   TStreamLoader loader_;

@@ -42,6 +42,7 @@ bool WsdlImports::Search(const WsdlDocument& document, ImportOrder order, const 
 
 bool WsdlImports::SearchOne(const WsdlDocument& document, const xmlNode* import,
                             const Visit& visit) {
+  reached_ = true;
   const std::string written = AttributeText(import, "location");
   std::string location;
   try {

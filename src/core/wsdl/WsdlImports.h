@@ -32,6 +32,8 @@ class WsdlImports {
   // import from an http(s) document and an import cycle raise the load-failure message naming
   // the import.
   bool Search(const WsdlDocument& document, ImportOrder order, const Visit& visit);
+  // Whether any search of this object came to an import (and so loaded, or tried to load, it).
+  bool Reached() const { return reached_; }
 
  private:
   bool SearchOne(const WsdlDocument& document, const xmlNode* import, const Visit& visit);
@@ -39,6 +41,7 @@ class WsdlImports {
   TStreamLoader& loader_;
   std::vector<std::string>
       open_;  // the documents whose imports are being searched, outermost first
+  bool reached_ = false;
 };
 
 }  // namespace wsdl

@@ -34,6 +34,10 @@ class WsdlLookups {
   void SoapPortNames(const WsdlDocument& document, std::string_view service,
                      std::vector<std::string>& names);
 
+  // Whether a lookup of this object came to an import: its answer was not read from the
+  // document alone.
+  bool ImportsReached() const { return imports_.Reached(); }
+
  private:
   // Visits the ports named `port` of the services named `service` of this document alone, in
   // document order, until `take` returns true; returns whether one did.
