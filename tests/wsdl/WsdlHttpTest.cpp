@@ -141,6 +141,23 @@ TEST(WsdlHttp, RelativeImportIsFetchedFromTheSameServerOnEveryLookup) {
   EXPECT_EQ(RequestLine(requests[2]), "GET /svc/parts/bindings.wsdl HTTP/1.1");
 }
 
+TEST(WsdlHttp, SameLookupFetchesTheImportAgainWhileTheDocumentsOwnAnswersNeedNoFetch) {
+  const std::string binding = FixtureText("imported/bindings-old.wsdl");
+  LoopbackServer server(
+      {Document(Importing("parts/bindings.wsdl")), Document(binding), Document(binding)});
+  TWSDLItems wsdl(server.Url("/svc/Authenticate.asmx?wsdl"));
+  for (int call = 0; call < 2; ++call) {
+    EXPECT_EQ(wsdl.FindPortBinding("Authenticate", "AuthenticateSoap"), "AuthenticateSoap");
+    EXPECT_EQ(wsdl.FindPortAddress("Authenticate", "AuthenticateSoap"),
+              "http://127.0.0.1:8080/Authenticate.asmx");
+    EXPECT_EQ(wsdl.FindSoapAction("AuthenticateSoap", "UserAuth"), "urn:older-import-action");
+  }
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(RequestLine(requests[1]), "GET /svc/parts/bindings.wsdl HTTP/1.1");
+  EXPECT_EQ(RequestLine(requests[2]), "GET /svc/parts/bindings.wsdl HTTP/1.1");
+}
+
 TEST(WsdlHttp, ImportFailuresNameTheImport) {
   const std::string local = "file://" + Fixture("imported/bindings-old.wsdl");
   LoopbackServer server({Document(Importing(local)), Document(Importing("gone.wsdl")),
