@@ -13,6 +13,9 @@ namespace {
 // The declaration is written by hand: libxml2 would name the encoding in it.
 constexpr std::string_view Declaration = "<?xml version=\"1.0\"?>";
 
+// The request's bytes other than the AuthID and the operation's namespace, with some to spare.
+constexpr std::size_t MarkupAround = 512;
+
 const xmlChar* Xml(std::string_view text) { return reinterpret_cast<const xmlChar*>(text.data()); }
 
 xmlNode* Checked(xmlNode* node) {
@@ -54,8 +57,14 @@ int AppendToRequest(void* request, const char* bytes, int length) {
 }  // namespace
 
 std::string BuildUserAuthRequest(std::u16string_view authId, std::string_view operationNamespace) {
-  const XmlDocPtr doc = BuildTree(XmlCharsToUtf8(authId), std::string(operationNamespace));
-  std::string request(Declaration);
+  std::string text = XmlCharsToUtf8(authId);
+  // Room for the markup around the two texts, so that the request is written without growing
+  // it; only markup escaped in the text can make it longer.
+  const std::size_t expected = MarkupAround + text.size() + operationNamespace.size();
+  const XmlDocPtr doc = BuildTree(std::move(text), std::string(operationNamespace));
+  std::string request;
+  request.reserve(expected);
+  request.append(Declaration);
   // No encoder: the tree is UTF-8 and is written as it is, only markup escaped.
   xmlOutputBuffer* out = xmlOutputBufferCreateIO(AppendToRequest, nullptr, &request, nullptr);
   if (!out) throw Exception("Out of memory");

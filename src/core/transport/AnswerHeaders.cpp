@@ -1,7 +1,6 @@
 #include "transport/AnswerHeaders.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace {
@@ -18,10 +17,11 @@ std::string_view TrimmedLeft(std::string_view text) {
   return text;
 }
 
+// `expected` is in lower case; header names are ASCII.
 bool NameIs(std::string_view name, std::string_view expected) {
   return name.size() == expected.size() &&
          std::equal(name.begin(), name.end(), expected.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
+           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
          });
 }
 
