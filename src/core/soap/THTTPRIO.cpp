@@ -73,9 +73,9 @@ std::unique_ptr<ResultInfo> THTTPRIO::UserAuth(const std::u16string& AuthID) {
 std::string THTTPRIO::OperationNamespace(const InterfaceRegistration& registration) {
   if (!view_ || !url_.empty()) return registration.Namespace;
   view_->Operation = OperationName;
+  view_->ActivateDocument();
   TWSDLItems& wsdl = *view_->WSDL;
-  wsdl.ActivateDocument();
-  if (auto binding = wsdl.FindPortBinding(view_->Service, view_->Port)) {
+  if (auto binding = wsdl.FindPortBinding(view_->CurrentService(), view_->CurrentPort())) {
     std::string ns = wsdl.FindBodyNamespace(*binding, OperationName);
     if (!ns.empty()) return ns;
   }
@@ -88,17 +88,18 @@ void THTTPRIO::PrepareCall(const InterfaceRegistration& registration) {
     webNode_.PrepareCall(webNode_.SoapAction(), url_);
     return;
   }
+  view_->ActivateDocument();
   TWSDLItems& wsdl = *view_->WSDL;
-  wsdl.ActivateDocument();
+  const std::string& service = view_->CurrentService();
+  const std::string& port = view_->CurrentPort();
   std::string action = webNode_.SoapAction();
-  if (auto binding = wsdl.FindPortBinding(view_->Service, view_->Port)) {
+  if (auto binding = wsdl.FindPortBinding(service, port)) {
     action = wsdl.FindSoapAction(*binding, OperationName);
     if (action.empty()) action = registration.SoapAction;
   }
-  const std::string address = wsdl.FindPortAddress(view_->Service, view_->Port);
+  const std::string address = wsdl.FindPortAddress(service, port);
   if (address.empty())
-    throw ESOAPHTTPException("Unable to retrieve the URL endpoint for Service/Port '" +
-                             view_->Service + "'/'" + view_->Port + "' from WSDL '" +
-                             wsdl.FileName() + "'");
+    throw ESOAPHTTPException("Unable to retrieve the URL endpoint for Service/Port '" + service +
+                             "'/'" + port + "' from WSDL '" + wsdl.FileName() + "'");
   webNode_.PrepareCall(action, address);
 }

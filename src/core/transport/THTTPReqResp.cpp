@@ -1,33 +1,348 @@
 #include "transport/THTTPReqResp.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <exception>
+#include <istream>
+
 #include "Errors.h"
+#include "transport/AnswerHeaders.h"
+#include "transport/CurlHandles.h"
+#include "transport/HTTPAddress.h"
+#include "transport/MimeBoundary.h"
+#include "transport/TransportErrorText.h"
+
+namespace {
+
+// A body up to this size goes to libcurl in one piece; a larger one in pieces of at most this
+// size, read from the request stream straight into libcurl's upload buffer of the same size.
+constexpr std::size_t SingleSendLimit = 32768;
+
+// The most room reserved ahead from a Content-Length, whatever the server announces.
+constexpr std::uint64_t ReserveLimit = 64 * 1024 * 1024;
+
+bool EqualsIgnoringCase(const std::string& text, std::string_view expected) {
+  return text.size() == expected.size() &&
+         std::equal(text.begin(), text.end(), expected.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+long WholeSeconds(std::chrono::milliseconds span) {
+  return std::max<long>(1, static_cast<long>((span.count() + 999) / 1000));
+}
+
+}  // namespace
 
 struct THTTPReqResp::State {
+  explicit State(THTTPReqResp& transport) : owner(transport) {}
+
+  THTTPReqResp& owner;
   std::string url;
+  HTTPAddress address;
   std::string soapAction;
-  std::string contentType;
+  std::string mimeBoundary;
+
+  // The session: one easy handle whose connection libcurl keeps alive.
+  CurlHeaderList postHeaders;
+  CurlEasy session;
+  CurlErrorBuffer errors;
+  bool urlApplied = false;
+  bool headersApplied = false;
+  std::string headersAction;  // the action `postHeaders` was built for
+  bool headersKeepAlive = false;
+  bool headersUTF8 = false;
+  bool keepAliveNeeded = false;  // the peer answered HTTP/1.0 and keeps the connection on request
+  std::array<char, SingleSendLimit> body;
+
+  // One transfer.
+  AnswerHeaders headers;
+  std::string* response = nullptr;
+  std::istream* request = nullptr;
+  std::uint64_t remaining = 0;
+  bool askAfterSend = false;
+  bool askAfterPiece = false;
+  bool sendAgain = false;
+  std::exception_ptr pending;
+
+  void OpenSession(bool post);
+  void CloseSession();
+  void ApplyPostHeaders();
+  void SetBody(std::istream& stream);
+  bool Perform();
+  [[noreturn]] void RaiseTransportError(CURLcode code) const;
+  THandlerAnswer Ask(int errorCode, long statusCode) const;
+
+  static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+  static size_t OnBody(char* data, size_t size, size_t count, void* self);
+  static size_t OnRead(char* buffer, size_t size, size_t count, void* self);
+  size_t TakeHeader(std::string_view line);
+  size_t TakeBody(std::string_view piece);
+  size_t ReadPiece(char* buffer, std::size_t room);
 };
 
-THTTPReqResp::THTTPReqResp() : state_(std::make_unique<State>()) {}
+THTTPReqResp::THTTPReqResp() : state_(std::make_unique<State>(*this)) {}
 THTTPReqResp::~THTTPReqResp() = default;
 
-void THTTPReqResp::SetURL(const std::string& url) { state_->url = url; }
+void THTTPReqResp::SetURL(const std::string& url) {
+  state_->CloseSession();
+  state_->address = url.empty() ? HTTPAddress{} : ParseHTTPAddress(url);
+  state_->url = url;
+}
+
 const std::string& THTTPReqResp::URL() const { return state_->url; }
 void THTTPReqResp::SetSoapAction(const std::string& action) { state_->soapAction = action; }
 const std::string& THTTPReqResp::SoapAction() const { return state_->soapAction; }
 
 void THTTPReqResp::PrepareCall(const std::string& soapAction, const std::string& address) {
+  if (address != state_->url) {
+    state_->address = ParseHTTPAddress(address);
+    state_->url = address;
+    state_->urlApplied = false;
+  }
   state_->soapAction = soapAction;
-  state_->url = address;
 }
 
-void THTTPReqResp::ExchangeRequest(std::istream&, std::string&) {
-  throw ESOAPHTTPException("The HTTP transport is not available yet");
+void THTTPReqResp::ExchangeRequest(std::istream& request, std::string& response) {
+  State& s = *state_;
+  try {
+    if (HoldsLineBreak(s.soapAction))
+      throw ESOAPHTTPException("Invalid SOAPAction '" + s.soapAction +
+                               "' - a SOAPAction must not hold a carriage return or line feed");
+    if (s.address.Target.empty()) s.address = ParseHTTPAddress(s.url);
+    if (!s.session) s.OpenSession(true);
+    s.ApplyPostHeaders();
+    s.SetBody(request);
+    s.response = &response;
+    while (s.Perform()) s.SetBody(request);
+    const std::string& type = s.headers.ContentType();
+    if (EqualsIgnoringCase(type, "text/plain") || EqualsIgnoringCase(type, "text/html"))
+      throw ESOAPHTTPException("Received content of invalid Content-Type setting: " + type +
+                               " - SOAP expects \"text/xml\"");
+    long version = 0;
+    curl_easy_getinfo(s.session.get(), CURLINFO_HTTP_VERSION, &version);
+    s.keepAliveNeeded = version == CURL_HTTP_VERSION_1_0;
+  } catch (...) {
+    s.CloseSession();
+    throw;
+  }
 }
 
-std::string THTTPReqResp::MimeBoundary() const { return {}; }
-const std::string& THTTPReqResp::ContentType() const { return state_->contentType; }
+std::string THTTPReqResp::MimeBoundary() const { return state_->mimeBoundary; }
+const std::string& THTTPReqResp::ContentType() const { return state_->headers.ContentType(); }
 
-void THTTPReqResp::FetchDocument(std::string&) {
-  throw ESOAPHTTPException("The HTTP transport is not available yet");
+void THTTPReqResp::FetchDocument(std::string& response) {
+  State& s = *state_;
+  if (s.url.empty()) throw ESOAPHTTPException("No URL was specified for 'GET'");
+  s.CloseSession();
+  try {
+    s.OpenSession(false);
+    s.askAfterSend = false;
+    s.askAfterPiece = false;
+    s.response = &response;
+    while (s.Perform()) {
+    }
+  } catch (...) {
+    s.CloseSession();
+    throw;
+  }
+  s.CloseSession();
+}
+
+// Opens an easy handle with everything that stays the same for the whole session.
+void THTTPReqResp::State::OpenSession(bool post) {
+  session = MakeCurlEasy();
+  if (!session) RaiseTransportError(CURLE_FAILED_INIT);
+  CURL* handle = session.get();
+  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errors.Data());
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+  curl_easy_setopt(handle, CURLOPT_USERAGENT, owner.Agent.c_str());
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(owner.ConnectTimeout.count()));
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, WholeSeconds(owner.IdleTimeout));
+  curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &State::OnHeader);
+  curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &State::OnBody);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+  if (!owner.Proxy.empty()) {
+    curl_easy_setopt(handle, CURLOPT_PROXY, owner.Proxy.c_str());
+    curl_easy_setopt(handle, CURLOPT_NOPROXY, owner.ProxyByPass.c_str());
+  }
+  if (!owner.CAFile.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, owner.CAFile.c_str());
+  if (!owner.UserName.empty()) {
+    curl_easy_setopt(handle, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+    curl_easy_setopt(handle, CURLOPT_USERNAME, owner.UserName.c_str());
+    curl_easy_setopt(handle, CURLOPT_PASSWORD, owner.Password.c_str());
+  }
+  curl_easy_setopt(handle, CURLOPT_URL, address.Target.c_str());
+  urlApplied = true;
+  headersApplied = false;
+  if (post) {
+    curl_easy_setopt(handle, CURLOPT_POST, 1L);
+    curl_easy_setopt(handle, CURLOPT_UPLOAD_BUFFERSIZE, static_cast<long>(SingleSendLimit));
+    curl_easy_setopt(handle, CURLOPT_READFUNCTION, &State::OnRead);
+    curl_easy_setopt(handle, CURLOPT_READDATA, this);
+  }
+}
+
+void THTTPReqResp::State::CloseSession() {
+  session.reset();
+  keepAliveNeeded = false;
+}
+
+// The POST's own lines: libcurl's Accept and Expect lines removed, then SOAPAction and
+// Content-Type, and the keep-alive request an HTTP/1.0 peer needs to keep the connection.
+void THTTPReqResp::State::ApplyPostHeaders() {
+  if (!urlApplied) {
+    curl_easy_setopt(session.get(), CURLOPT_URL, address.Target.c_str());
+    urlApplied = true;
+  }
+  const bool current = postHeaders.Get() && headersAction == soapAction &&
+                       headersKeepAlive == keepAliveNeeded && headersUTF8 == owner.UseUTF8InHeader;
+  if (!current) {
+    postHeaders.Clear();
+    postHeaders.Append("Accept:");
+    postHeaders.Append("Expect:");
+    postHeaders.Append("SOAPAction: \"" + soapAction + "\"");
+    postHeaders.Append(owner.UseUTF8InHeader ? "Content-Type: text/xml; charset=\"utf-8\""
+                                             : "Content-Type: text/xml");
+    if (keepAliveNeeded) postHeaders.Append("Connection: keep-alive");
+    headersAction = soapAction;
+    headersKeepAlive = keepAliveNeeded;
+    headersUTF8 = owner.UseUTF8InHeader;
+    headersApplied = false;
+  }
+  if (!headersApplied) {
+    curl_easy_setopt(session.get(), CURLOPT_HTTPHEADER, postHeaders.Get());
+    headersApplied = true;
+  }
+}
+
+// Rewinds the request stream and takes its size; a small body is copied into one buffer and
+// handed over whole, a larger one is read piece by piece while it is sent.
+void THTTPReqResp::State::SetBody(std::istream& stream) {
+  stream.clear();
+  stream.seekg(0, std::ios::end);
+  const std::streamoff size = stream.tellg();
+  stream.seekg(0, std::ios::beg);
+  if (size < 0 || !stream) throw ESOAPHTTPException("Invalid HTTP Request: Length is 0");
+  const auto length = static_cast<std::uint64_t>(size);
+  curl_easy_setopt(session.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(length));
+  askAfterSend = length <= SingleSendLimit;
+  askAfterPiece = !askAfterSend;
+  if (askAfterSend) {
+    stream.read(body.data(), static_cast<std::streamsize>(length));
+    if (static_cast<std::uint64_t>(stream.gcount()) != length)
+      throw ESOAPHTTPException("Invalid HTTP Request: Length is 0");
+    curl_easy_setopt(session.get(), CURLOPT_POSTFIELDS, body.data());
+  } else {
+    curl_easy_setopt(session.get(), CURLOPT_POSTFIELDS, nullptr);
+    request = &stream;
+    remaining = length;
+  }
+}
+
+// Runs one transfer; true when the interactive error handler asked to send it again.
+bool THTTPReqResp::State::Perform() {
+  headers.Reset();
+  mimeBoundary.clear();
+  errors.Clear();
+  pending = nullptr;
+  sendAgain = false;
+  const CURLcode code = curl_easy_perform(session.get());
+  if (pending) std::rethrow_exception(pending);
+  if (sendAgain) return true;
+  if (code == CURLE_OK) return false;
+  if (!askAfterSend && !askAfterPiece) {  // a GET: the handler hears of a failed send
+    switch (Ask(code, 0)) {
+      case THandlerAnswer::SendAgain:
+        return true;
+      case THandlerAnswer::Cancelled:
+        throw EAbort();
+      case THandlerAnswer::GoOn:
+        break;
+    }
+  }
+  RaiseTransportError(code);
+}
+
+void THTTPReqResp::State::RaiseTransportError(CURLcode code) const {
+  throw ESOAPHTTPException(TransportErrorText(code, errors.Text()) + " - URL:" + url +
+                           " - SOAPAction:" + (soapAction.empty() ? "\"\"" : soapAction));
+}
+
+THandlerAnswer THTTPReqResp::State::Ask(int errorCode, long statusCode) const {
+  return owner.ErrorHandler ? owner.ErrorHandler(errorCode, statusCode) : THandlerAnswer::GoOn;
+}
+
+size_t THTTPReqResp::State::OnHeader(char* data, size_t size, size_t count, void* self) {
+  return static_cast<State*>(self)->TakeHeader({data, size * count});
+}
+
+size_t THTTPReqResp::State::OnBody(char* data, size_t size, size_t count, void* self) {
+  return static_cast<State*>(self)->TakeBody({data, size * count});
+}
+
+size_t THTTPReqResp::State::OnRead(char* buffer, size_t size, size_t count, void* self) {
+  return static_cast<State*>(self)->ReadPiece(buffer, size * count);
+}
+
+// At the end of the final header block: the handler after a one-piece send, then the status
+// rule, which ends the transfer before any of the body is read.
+size_t THTTPReqResp::State::TakeHeader(std::string_view line) {
+  try {
+    if (!headers.Take(line)) return line.size();
+    const long status = headers.Status();
+    if (askAfterSend) {
+      const THandlerAnswer answer = Ask(CURLE_OK, status);
+      if (answer == THandlerAnswer::Cancelled) throw EAbort();
+      if (answer == THandlerAnswer::SendAgain) {
+        sendAgain = true;
+        return 0;
+      }
+    }
+    if (status >= 300 && status != 500)
+      throw ESOAPHTTPException(
+          headers.Reason() + " (" + std::to_string(status) + ") - '" + url + "'",
+          static_cast<int>(status));
+    mimeBoundary = MimeBoundaryOf(headers.ContentType());
+    if (const auto length = headers.ContentLength())
+      response->reserve(response->size() + std::min(*length, ReserveLimit));
+    return line.size();
+  } catch (...) {
+    pending = std::current_exception();
+    return 0;
+  }
+}
+
+size_t THTTPReqResp::State::TakeBody(std::string_view piece) {
+  try {
+    response->append(piece);
+    return piece.size();
+  } catch (...) {
+    pending = std::current_exception();
+    return 0;
+  }
+}
+
+size_t THTTPReqResp::State::ReadPiece(char* buffer, std::size_t room) {
+  try {
+    const auto want =
+        static_cast<std::streamsize>(std::min<std::uint64_t>({room, SingleSendLimit, remaining}));
+    if (want == 0) return 0;
+    request->read(buffer, want);
+    const auto got = static_cast<std::size_t>(request->gcount());
+    if (got == 0) throw ESOAPHTTPException("Invalid HTTP Request: Length is 0");
+    remaining -= got;
+    if (Ask(CURLE_OK, 0) == THandlerAnswer::Cancelled) throw EAbort();
+    return got;
+  } catch (...) {
+    pending = std::current_exception();
+    return CURL_READFUNC_ABORT;
+  }
 }

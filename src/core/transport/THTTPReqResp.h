@@ -7,6 +7,7 @@
 
 #include "soap/ConvertOptions.h"
 #include "transport/IWebNode.h"
+#include "transport/InteractiveErrorHandler.h"
 
 class THTTPReqResp : public IWebNode {
  public:
@@ -27,7 +28,8 @@ class THTTPReqResp : public IWebNode {
   std::string UDDIOperator;
   std::chrono::milliseconds ConnectTimeout{60000};
   std::chrono::milliseconds IdleTimeout{60000};  // no byte moved for this long ends an exchange
-  std::string CAFile;  // empty: the system's CA store
+  std::string CAFile;                            // empty: the system's CA store
+  TInteractiveErrorHandler ErrorHandler;         // empty: every answer is "go on"
 
   // Takes the address and closes an open session.
   void SetURL(const std::string& url);

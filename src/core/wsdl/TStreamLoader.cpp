@@ -1,7 +1,62 @@
 #include "wsdl/TStreamLoader.h"
 
-#include "Errors.h"
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
-std::string TStreamLoader::Load(const std::string&) {
-  throw Exception("Loading WSDL documents is not available yet");
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "Errors.h"
+#include "wsdl/WsdlLocation.h"
+
+namespace {
+
+// Closes the file, releasing its shared lock, when the read ends.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() { close(fd_); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int Descriptor() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void FailOnFile(const std::string& name) {
+  const std::string reason = std::strerror(errno);
+  throw Exception("Cannot open file \"" + std::filesystem::absolute(name).string() + "\". " +
+                  reason);
+}
+
+// The whole file, read under a shared lock: others may read it meanwhile, but not write it.
+std::string ReadWholeFile(const std::string& name) {
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) FailOnFile(name);
+  const OpenFile file(fd);
+  if (flock(fd, LOCK_SH | LOCK_NB) != 0) FailOnFile(name);
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count < 0) FailOnFile(name);
+    if (count == 0) return bytes;
+    bytes.append(buffer, static_cast<size_t>(count));
+  }
+}
+
+}  // namespace
+
+std::string TStreamLoader::Load(const std::string& location) {
+  if (!wsdl::IsHttpLocation(location)) return ReadWholeFile(location);
+  transport_.UserName = UserName;
+  transport_.Password = Password;
+  transport_.Proxy = Proxy;
+  transport_.SetURL(location);
+  std::string document;
+  transport_.FetchDocument(document);
+  return document;
 }

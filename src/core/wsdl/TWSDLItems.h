@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "wsdl/TStreamLoader.h"
 
@@ -19,17 +20,27 @@ class TWSDLItems {
   bool IsLoaded() const;
   TStreamLoader& Loader() { return loader_; }
 
-  // Loads the document if it is not loaded.
+  // Loads the document if it is not loaded. A failed load leaves it not loaded.
   void ActivateDocument();
 
+  // The lookups load the document first, and throw "Interface not supported" when its root is
+  // not WSDL definitions. Imports are searched where the document itself says nothing.
   std::optional<std::string> FindPortBinding(std::string_view service, std::string_view port);
   std::string FindPortAddress(std::string_view service, std::string_view port);
   std::string FindSoapAction(std::string_view binding, std::string_view operation);
   std::string FindBodyNamespace(std::string_view binding, std::string_view operation);
   bool SameQualifiedName(std::string_view written, std::string_view wanted) const;
 
+  // The names of all services, and of the ports of `service` that are not HTTP GET or POST
+  // ports; both with the imports.
+  std::vector<std::string> ServiceNames();
+  std::vector<std::string> SoapPortNames(std::string_view service);
+
  private:
   struct Tree;
+  // The loaded tree, its root checked.
+  const Tree& Definitions();
+
   std::string fileName_;
   TStreamLoader loader_;
   std::unique_ptr<Tree> tree_;

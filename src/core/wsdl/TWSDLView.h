@@ -16,4 +16,14 @@ class TWSDLView {
   std::string Password;
   std::string Proxy;
   std::unique_ptr<TWSDLItems> WSDL;
+
+  // Loads the document, when it is not loaded, with this view's user name, password and proxy.
+  void ActivateDocument();
+
+  // The service of the lookups. When none is set, the only service of the document (imports
+  // included) is taken and kept; with none or several it stays empty.
+  const std::string& CurrentService();
+  // The port of the lookups. When none is set, the only port of the current service that is
+  // not an HTTP GET or POST port is taken and kept; otherwise it stays empty.
+  const std::string& CurrentPort();
 };

@@ -1,0 +1,75 @@
+#include "transport/AnswerHeaders.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+constexpr std::size_t ContentTypeLimit = 255;
+
+std::string_view WithoutLineEnd(std::string_view line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  return line;
+}
+
+std::string_view TrimmedLeft(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  return text;
+}
+
+bool NameIs(std::string_view name, std::string_view expected) {
+  return name.size() == expected.size() &&
+         std::equal(name.begin(), name.end(), expected.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+}  // namespace
+
+void AnswerHeaders::Reset() {
+  status_ = 0;
+  reason_.clear();
+  contentType_.clear();
+  contentLength_.reset();
+}
+
+bool AnswerHeaders::Take(std::string_view line) {
+  line = WithoutLineEnd(line);
+  if (line.starts_with("HTTP/")) {
+    TakeStatusLine(line);
+    return false;
+  }
+  if (!line.empty()) {
+    TakeField(line);
+    return false;
+  }
+  return status_ < 100 || status_ >= 200;
+}
+
+// "HTTP/1.1 404 Not Found": the number after the first blank, the reason after the next one.
+void AnswerHeaders::TakeStatusLine(std::string_view line) {
+  Reset();
+  const std::size_t blank = line.find(' ');
+  if (blank == std::string_view::npos) return;
+  std::string_view rest = line.substr(blank + 1);
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), status_);
+  if (error != std::errc()) status_ = 0;
+  rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+  if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  reason_.assign(rest);
+}
+
+void AnswerHeaders::TakeField(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return;
+  const std::string_view name = line.substr(0, colon);
+  const std::string_view value = TrimmedLeft(line.substr(colon + 1));
+  if (NameIs(name, "content-type")) {
+    contentType_.assign(value.substr(0, ContentTypeLimit));
+  } else if (NameIs(name, "content-length")) {
+    std::uint64_t length = 0;
+    if (std::from_chars(value.data(), value.data() + value.size(), length).ec == std::errc())
+      contentLength_ = length;
+  }
+}

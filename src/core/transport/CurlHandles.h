@@ -1,0 +1,45 @@
+#pragma once
+// Owning wrappers of the libcurl objects the transport holds: the easy handle, a header list
+// and the error buffer that libcurl fills on a failure.
+
+#include <curl/curl.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct CurlEasyCleanup {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using CurlEasy = std::unique_ptr<CURL, CurlEasyCleanup>;
+
+// Makes an easy handle, empty when libcurl cannot; its global state is set up once, on first use.
+CurlEasy MakeCurlEasy();
+
+// A header list built from lines appended in order.
+class CurlHeaderList {
+ public:
+  CurlHeaderList() = default;
+  CurlHeaderList(const CurlHeaderList&) = delete;
+  CurlHeaderList& operator=(const CurlHeaderList&) = delete;
+  ~CurlHeaderList() { curl_slist_free_all(list_); }
+
+  void Append(const std::string& line);
+  void Clear();
+  curl_slist* Get() const { return list_; }
+
+ private:
+  curl_slist* list_ = nullptr;
+};
+
+// The buffer of CURLOPT_ERRORBUFFER.
+class CurlErrorBuffer {
+ public:
+  char* Data() { return text_.data(); }
+  void Clear() { text_[0] = '\0'; }
+  std::string_view Text() const { return text_.data(); }
+
+ private:
+  std::array<char, CURL_ERROR_SIZE> text_{};
+};

@@ -1,0 +1,59 @@
+#include "transport/HTTPAddress.h"
+
+#include <curl/curl.h>
+
+#include <charconv>
+#include <memory>
+
+#include "Errors.h"
+
+namespace {
+
+struct CurlUrlCleanup {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using CurlUrl = std::unique_ptr<CURLU, CurlUrlCleanup>;
+
+[[noreturn]] void RaiseInvalid(const std::string& url) {
+  throw ESOAPHTTPException("Invalid url '" + url + "' - only supports 'http' and 'https' schemes");
+}
+
+// One part of a parsed URL; empty when the URL has none.
+std::string Part(CURLU* url, CURLUPart which, unsigned int flags = 0) {
+  char* text = nullptr;
+  if (curl_url_get(url, which, &text, flags) != CURLUE_OK) return {};
+  std::string part(text);
+  curl_free(text);
+  return part;
+}
+
+}  // namespace
+
+bool HoldsLineBreak(const std::string& text) {
+  return text.find_first_of("\r\n") != std::string::npos;
+}
+
+HTTPAddress ParseHTTPAddress(const std::string& url) {
+  if (HoldsLineBreak(url))
+    throw ESOAPHTTPException("Invalid url '" + url +
+                             "' - an address must not hold a carriage return or line feed");
+  CurlUrl parsed(curl_url());
+  if (!parsed ||
+      curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    RaiseInvalid(url);
+  HTTPAddress address;
+  address.Scheme = Part(parsed.get(), CURLUPART_SCHEME);
+  if (address.Scheme != "http" && address.Scheme != "https") RaiseInvalid(url);
+  address.Host = Part(parsed.get(), CURLUPART_HOST);
+  const std::string port = Part(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  if (std::from_chars(port.data(), port.data() + port.size(), address.Port).ec != std::errc())
+    RaiseInvalid(url);
+  address.Object = Part(parsed.get(), CURLUPART_PATH);
+  const std::string query = Part(parsed.get(), CURLUPART_QUERY);
+  if (!query.empty()) address.Object += "?" + query;
+  curl_url_set(parsed.get(), CURLUPART_USER, nullptr, 0);
+  curl_url_set(parsed.get(), CURLUPART_PASSWORD, nullptr, 0);
+  curl_url_set(parsed.get(), CURLUPART_FRAGMENT, nullptr, 0);
+  address.Target = Part(parsed.get(), CURLUPART_URL);
+  return address;
+}

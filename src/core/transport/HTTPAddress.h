@@ -1,0 +1,19 @@
+#pragma once
+// A service address split into the parts the transport uses.
+
+#include <string>
+
+struct HTTPAddress {
+  std::string Scheme;  // "http" or "https"
+  std::string Host;    // as written in the URL
+  unsigned short Port = 0;
+  std::string Object;  // path and query, e.g. "/Authenticate.asmx?wsdl"
+  std::string Target;  // the URL handed to libcurl: the address without user name or password
+};
+
+// Splits `url` by RFC 3986. Raises the invalid-url error for an unparsable URL, a scheme other
+// than http and https, or a URL holding a carriage return or line feed.
+HTTPAddress ParseHTTPAddress(const std::string& url);
+
+// True when `text` holds a carriage return or a line feed.
+bool HoldsLineBreak(const std::string& text);

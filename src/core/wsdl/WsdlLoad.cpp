@@ -1,0 +1,22 @@
+#include "wsdl/WsdlLoad.h"
+
+#include "Errors.h"
+#include "wsdl/WsdlLocation.h"
+
+namespace wsdl {
+
+std::string LoadFailureMessage(const std::string& location, const std::string& reason) {
+  return "Unable to load WSDL File/Location: " + location + ".  Error [" + reason + "]";
+}
+
+XmlDocPtr LoadWsdlDocument(TStreamLoader& loader, const std::string& location) {
+  try {
+    const std::string bytes = loader.Load(TrimLocation(location));
+    if (bytes.empty()) throw Exception("Empty document");
+    return ParseXmlDocument(bytes);
+  } catch (const std::exception& failure) {
+    throw Exception(LoadFailureMessage(location, failure.what()));
+  }
+}
+
+}  // namespace wsdl

@@ -1,0 +1,68 @@
+#include "wsdl/WsdlNames.h"
+
+#include <algorithm>
+
+#include "xml/XmlNode.h"
+
+namespace wsdl {
+namespace {
+
+std::string_view View(const xmlChar* text) {
+  return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The namespace that `prefix` stands for in the document of `root`.
+std::string PrefixNamespace(const xmlNode* root, std::string_view prefix) {
+  if (!root) return {};
+  if (prefix.empty()) return AttributeText(root, "targetNamespace");
+  for (const xmlNs* ns = root->nsDef; ns; ns = ns->next)
+    if (ns->prefix && View(ns->prefix) == prefix) return std::string(View(ns->href));
+  return {};
+}
+
+std::pair<std::string_view, std::string_view> SplitQualifiedName(std::string_view name) {
+  const auto colon = name.find(':');
+  if (colon == std::string_view::npos) return {{}, name};
+  return {name.substr(0, colon), name.substr(colon + 1)};
+}
+
+}  // namespace
+
+bool SameNamespace(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+bool IsElement(const xmlNode* node, std::string_view localName, std::string_view ns) {
+  return node && node->type == XML_ELEMENT_NODE && LocalName(node) == localName &&
+         SameNamespace(NamespaceUri(node), ns);
+}
+
+bool IsDefinitions(const xmlNode* root) { return IsElement(root, "definitions", WsdlNamespace); }
+
+const xmlNode* FindChild(const xmlNode* parent, std::string_view localName, std::string_view ns,
+                         const xmlNode* from) {
+  for (const xmlNode* child = from ? from : parent->children; child; child = child->next)
+    if (IsElement(child, localName, ns)) return child;
+  return nullptr;
+}
+
+const xmlNode* NextLike(const xmlNode* node) {
+  if (!node->next) return nullptr;
+  return FindChild(node->parent, LocalName(node), NamespaceUri(node), node->next);
+}
+
+std::string AttributeText(const xmlNode* node, std::string_view name) {
+  return Attribute(node, name).value_or(std::string());
+}
+
+bool SameQualifiedName(const xmlNode* root, std::string_view written, std::string_view wanted) {
+  const auto [writtenPrefix, writtenLocal] = SplitQualifiedName(written);
+  const auto [wantedPrefix, wantedLocal] = SplitQualifiedName(wanted);
+  if (writtenLocal != wantedLocal) return false;
+  if (writtenPrefix == wantedPrefix) return true;
+  return SameNamespace(PrefixNamespace(root, writtenPrefix), PrefixNamespace(root, wantedPrefix));
+}
+
+}  // namespace wsdl

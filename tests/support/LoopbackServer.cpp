@@ -1,0 +1,184 @@
+#include "LoopbackServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <list>
+#include <stdexcept>
+
+namespace {
+
+int BoundLoopbackSocket() {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) throw std::runtime_error("socket failed");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    throw std::runtime_error("bind failed");
+  }
+  return fd;
+}
+
+unsigned short LocalPort(int fd) {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  return ntohs(address.sin_port);
+}
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lowered;
+}
+
+// The size of the first complete request in `buffer`, 0 while it is incomplete.
+std::size_t CompleteRequestSize(const std::string& buffer) {
+  const std::size_t end = buffer.find("\r\n\r\n");
+  if (end == std::string::npos) return 0;
+  const std::string head = Lowered(std::string_view(buffer).substr(0, end + 2));
+  std::size_t bodySize = 0;
+  const std::size_t at = head.find("\r\ncontent-length:");
+  if (at != std::string::npos) bodySize = std::stoul(head.substr(at + 17));
+  const std::size_t total = end + 4 + bodySize;
+  return buffer.size() >= total ? total : 0;
+}
+
+// HTTP/1.0 requests keep the connection only when they ask for it.
+bool KeepsConnection(const std::string& request) {
+  const std::string head = Lowered(request.substr(0, request.find("\r\n\r\n") + 2));
+  const std::size_t lineEnd = head.find("\r\n");
+  if (head.compare(lineEnd - 8, 8, "http/1.0") != 0) return true;
+  return head.find("\r\nconnection: keep-alive\r\n") != std::string::npos;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+}  // namespace
+
+std::string HttpAnswer(std::string_view statusLine, const std::vector<std::string>& headerLines,
+                       std::string_view body) {
+  std::string answer(statusLine);
+  answer += "\r\n";
+  for (const std::string& line : headerLines) answer += line + "\r\n";
+  answer += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  answer += body;
+  return answer;
+}
+
+struct LoopbackServer::Connection {
+  int fd;
+  int number;
+  std::string buffer;
+  bool holding = false;  // a request was left unanswered: read on, answer nothing
+  bool closed = false;
+};
+
+LoopbackServer::LoopbackServer(std::vector<ScriptedReply> script, std::chrono::seconds lifetime)
+    : script_(std::move(script)), deadline_(std::chrono::steady_clock::now() + lifetime) {
+  listener_ = BoundLoopbackSocket();
+  listen(listener_, 16);
+  port_ = LocalPort(listener_);
+  thread_ = std::thread([this] { Run(); });
+}
+
+LoopbackServer::~LoopbackServer() {
+  stop_ = true;
+  thread_.join();
+  close(listener_);
+}
+
+std::string LoopbackServer::Url(std::string_view object) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + std::string(object);
+}
+
+int LoopbackServer::Connections() const {
+  std::lock_guard lock(mutex_);
+  return connections_;
+}
+
+std::vector<ReceivedRequest> LoopbackServer::Requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+void LoopbackServer::Run() {
+  std::list<Connection> open;
+  while (!stop_ && std::chrono::steady_clock::now() < deadline_) {
+    std::vector<pollfd> watched{{listener_, POLLIN, 0}};
+    for (const Connection& c : open) watched.push_back({c.fd, POLLIN, 0});
+    if (poll(watched.data(), watched.size(), 20) <= 0) continue;
+    if (watched[0].revents & POLLIN) {
+      const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd >= 0) {
+        std::lock_guard lock(mutex_);
+        open.push_back({fd, ++connections_, {}});
+      }
+    }
+    std::size_t index = 1;
+    for (Connection& c : open) {
+      if (index < watched.size() && watched[index++].revents != 0) Serve(c);
+    }
+    open.remove_if([](const Connection& c) {
+      if (c.closed) close(c.fd);
+      return c.closed;
+    });
+  }
+  for (const Connection& c : open) close(c.fd);
+}
+
+// Reads what arrived and answers every request that is complete.
+void LoopbackServer::Serve(Connection& connection) {
+  char chunk[65536];
+  const ssize_t got = recv(connection.fd, chunk, sizeof chunk, 0);
+  if (got <= 0) {
+    connection.closed = true;
+    return;
+  }
+  if (connection.holding) return;
+  connection.buffer.append(chunk, static_cast<std::size_t>(got));
+  while (const std::size_t size = CompleteRequestSize(connection.buffer)) {
+    const std::string request = connection.buffer.substr(0, size);
+    connection.buffer.erase(0, size);
+    ScriptedReply reply;
+    {
+      std::lock_guard lock(mutex_);
+      requests_.push_back({connection.number, request});
+      if (nextReply_ == script_.size()) {
+        connection.closed = true;
+        return;
+      }
+      reply = script_[nextReply_++];
+    }
+    if (reply.neverAnswer) {
+      connection.holding = true;
+      return;
+    }
+    std::this_thread::sleep_for(reply.delay);
+    WriteAll(connection.fd, reply.bytes);
+    if (reply.closeAfter || !KeepsConnection(request)) {
+      connection.closed = true;
+      return;
+    }
+  }
+}
+
+unsigned short UnusedLoopbackPort() {
+  const int fd = BoundLoopbackSocket();
+  const unsigned short port = LocalPort(fd);
+  close(fd);
+  return port;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// A scriptable HTTP server on 127.0.0.1 for tests. It runs on a thread of its own, answers each
+// request with the next scripted reply, records the exact bytes of every request and counts the
+// TCP connections it accepted. It stops when destroyed, or by itself after its lifetime.
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+struct ScriptedReply {
+  std::string bytes;                   // written as they stand
+  std::chrono::milliseconds delay{0};  // waited before writing
+  bool closeAfter = false;             // the connection is closed once the bytes are written
+  bool neverAnswer = false;            // the request is read and left unanswered
+};
+
+// An answer with the given status line, header lines and body; Content-Length is added.
+std::string HttpAnswer(std::string_view statusLine, const std::vector<std::string>& headerLines,
+                       std::string_view body);
+
+struct ReceivedRequest {
+  int connection;     // 1 for the first connection accepted
+  std::string bytes;  // the request line, header block and body, exactly as received
+};
+
+class LoopbackServer {
+ public:
+  explicit LoopbackServer(std::vector<ScriptedReply> script,
+                          std::chrono::seconds lifetime = std::chrono::seconds(30));
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  unsigned short Port() const { return port_; }
+  // "http://127.0.0.1:<port>" followed by `object`.
+  std::string Url(std::string_view object = "/") const;
+
+  int Connections() const;
+  std::vector<ReceivedRequest> Requests() const;
+
+ private:
+  struct Connection;
+  void Run();
+  void Serve(Connection& connection);
+
+  std::vector<ScriptedReply> script_;
+  std::chrono::steady_clock::time_point deadline_;
+  int listener_ = -1;
+  unsigned short port_ = 0;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex mutex_;
+  int connections_ = 0;
+  std::size_t nextReply_ = 0;
+  std::vector<ReceivedRequest> requests_;
+  std::thread thread_;
+};
+
+// A port on 127.0.0.1 that nothing listens on (it was bound and released).
+unsigned short UnusedLoopbackPort();

@@ -1,0 +1,86 @@
+#include "TlsServerProcess.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Runs `arguments` to its end with its output discarded; throws unless it succeeded.
+void RunToEnd(std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    throw std::runtime_error("failed to run " + arguments[0]);
+}
+
+}  // namespace
+
+TlsServerProcess::TlsServerProcess() {
+  char pattern[] = "/tmp/authtest-tls-XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+  directory_ = pattern;
+  certificate_ = directory_ + "/certificate.pem";
+  const std::string key = directory_ + "/key.pem";
+  RunToEnd({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+            "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", key,
+            "-out", certificate_});
+
+  int output[2];
+  if (pipe(output) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+  posix_spawn_file_actions_addclose(&actions, output[0]);
+  std::string script = AUTHTEST_SUPPORT_DIR "/tls_server.py";
+  std::vector<std::string> arguments{"python3", script, certificate_, key, "60"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int spawned = posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(output[1]);
+  FILE* lines = fdopen(output[0], "r");
+  unsigned int port = 0;
+  const bool read = spawned == 0 && lines && std::fscanf(lines, "%u", &port) == 1;
+  if (lines) std::fclose(lines);
+  if (!read) {
+    if (spawned == 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    throw std::runtime_error("the TLS server did not start");
+  }
+  port_ = static_cast<unsigned short>(port);
+}
+
+TlsServerProcess::~TlsServerProcess() {
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+  std::filesystem::remove_all(directory_);
+}
+
+std::string TlsServerProcess::Url() const {
+  return "https://127.0.0.1:" + std::to_string(port_) + "/";
+}

@@ -1,0 +1,48 @@
+// How a service address is split into scheme, host, port and the object sent.
+
+#include <gtest/gtest.h>
+
+#include "Errors.h"
+#include "transport/HTTPAddress.h"
+
+TEST(ParseHTTPAddress, SplitsTheAddress) {
+  struct Case {
+    std::string url;
+    std::string scheme, host;
+    unsigned short port;
+    std::string object, target;
+  };
+  const std::vector<Case> cases = {
+      {"http://localhost/Authenticate.asmx", "http", "localhost", 80, "/Authenticate.asmx",
+       "http://localhost/Authenticate.asmx"},
+      {"https://auth.example/Authenticate.asmx", "https", "auth.example", 443, "/Authenticate.asmx",
+       "https://auth.example/Authenticate.asmx"},
+      {"http://localhost:8080/Authenticate.asmx?wsdl", "http", "localhost", 8080,
+       "/Authenticate.asmx?wsdl", "http://localhost:8080/Authenticate.asmx?wsdl"},
+      {"http://someone:secret@localhost/a#part", "http", "localhost", 80, "/a",
+       "http://localhost/a"},
+      {"HTTP://LocalHost", "http", "LocalHost", 80, "/", "http://LocalHost/"},
+  };
+  for (const Case& c : cases) {
+    const HTTPAddress address = ParseHTTPAddress(c.url);
+    EXPECT_EQ(address.Scheme, c.scheme) << c.url;
+    EXPECT_EQ(address.Host, c.host) << c.url;
+    EXPECT_EQ(address.Port, c.port) << c.url;
+    EXPECT_EQ(address.Object, c.object) << c.url;
+    EXPECT_EQ(address.Target, c.target) << c.url;
+  }
+}
+
+TEST(ParseHTTPAddress, RefusesOtherSchemesAndUnparsableUrls) {
+  for (const std::string url : {"ftp://localhost/Authenticate.asmx", "file:///tmp/a.wsdl",
+                                "localhost/Authenticate.asmx", "http://", ""}) {
+    try {
+      ParseHTTPAddress(url);
+      ADD_FAILURE() << url;
+    } catch (const ESOAPHTTPException& e) {
+      EXPECT_EQ(e.Message(),
+                "Invalid url '" + url + "' - only supports 'http' and 'https' schemes");
+      EXPECT_EQ(e.StatusCode(), 0);
+    }
+  }
+}

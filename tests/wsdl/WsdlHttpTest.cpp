@@ -1,0 +1,170 @@
+// Loading WSDL documents over HTTP from a loopback server, and their imports.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Errors.h"
+#include "Fixtures.h"
+#include "LoopbackServer.h"
+#include "wsdl/TWSDLItems.h"
+
+namespace {
+
+std::string FixtureText(const std::string& name) {
+  std::ifstream in(Fixture(name), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+ScriptedReply Reply(std::string_view status, std::string_view contentType, std::string_view body) {
+  return {HttpAnswer(status, {"Content-Type: " + std::string(contentType)}, body)};
+}
+
+ScriptedReply Document(const std::string& body) {
+  return Reply("HTTP/1.1 200 OK", "text/xml; charset=utf-8", body);
+}
+
+std::string RequestLine(const ReceivedRequest& request) {
+  return request.bytes.substr(0, request.bytes.find("\r\n"));
+}
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+std::string Wrapped(const std::string& location, const std::string& reason) {
+  return "Unable to load WSDL File/Location: " + location + ".  Error [" + reason + "]";
+}
+
+TEST(WsdlHttp, FetchedOnceWithOneGetAndReadFromTheKeptTree) {
+  LoopbackServer server({Document(FixtureText("aspnet.wsdl"))});
+  // The scheme in capitals and blanks around the location still make an HTTP fetch.
+  std::string location = server.Url("/Authenticate.asmx?wsdl");
+  location = " \tHTTP" + location.substr(4) + " ";
+  TWSDLItems wsdl(location);
+  for (int call = 0; call < 3; ++call) {
+    wsdl.ActivateDocument();
+    const auto binding = wsdl.FindPortBinding("Authenticate", "AuthenticateSoap");
+    ASSERT_TRUE(binding);
+    EXPECT_EQ(wsdl.FindBodyNamespace(*binding, "UserAuth"), "");
+    EXPECT_EQ(wsdl.FindSoapAction(*binding, "UserAuth"), "http://tempuri.org/UserAuth");
+    EXPECT_EQ(wsdl.FindPortAddress("Authenticate", "AuthenticateSoap"),
+              "http://localhost/Authenticate.asmx");
+  }
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(RequestLine(requests[0]), "GET /Authenticate.asmx?wsdl HTTP/1.1");
+  EXPECT_EQ(wsdl.FileName(), location);
+}
+
+TEST(WsdlHttp, FailedLoadIsFetchedAgainOnTheNextCall) {
+  const std::string down =
+      "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/Authenticate.asmx?wsdl";
+  TWSDLItems unreachable(down);
+  const std::string message = MessageOf([&] { unreachable.ActivateDocument(); });
+  const std::string start = "Unable to load WSDL File/Location: " + down + ".  Error [";
+  EXPECT_EQ(message.substr(0, start.size()), start) << message;
+  EXPECT_GT(message.size(), start.size() + 1);
+  EXPECT_FALSE(unreachable.IsLoaded());
+
+  LoopbackServer server({Reply("HTTP/1.1 404 Not Found", "text/html", "<p>missing</p>"),
+                         Reply("HTTP/1.1 200 OK", "text/html", FixtureText("prefixed.wsdl"))});
+  TWSDLItems wsdl(server.Url("/Authenticate.asmx?wsdl"));
+  EXPECT_NE(MessageOf([&] { wsdl.ActivateDocument(); }), "no error");
+  EXPECT_FALSE(wsdl.IsLoaded());
+  // Any content type: the body is the document.
+  EXPECT_EQ(wsdl.FindPortAddress("Authenticate", "AuthenticateSoap"),
+            "http://127.0.0.1:8080/prefixed.asmx");
+  EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+TEST(WsdlHttp, AnswerBodiesThatAreNoWsdl) {
+  LoopbackServer server({
+      Document(""),
+      Reply("HTTP/1.1 500 Internal Server Error", "text/html",
+            "<html><body><p>Server Error<br></body></html>"),
+      Reply("HTTP/1.1 500 Internal Server Error", "text/html", FixtureText("xhtml.xml")),
+  });
+  const std::string location = server.Url("/Authenticate.asmx?wsdl");
+
+  TWSDLItems empty(location);
+  EXPECT_EQ(MessageOf([&] { empty.ActivateDocument(); }), Wrapped(location, "Empty document"));
+
+  TWSDLItems html(location);
+  const std::string message = MessageOf([&] { html.ActivateDocument(); });
+  EXPECT_NE(message.find(".  Error ["), std::string::npos) << message;
+  EXPECT_NE(message.find("\r\nLine: 1\r\n"), std::string::npos) << message;
+
+  // A well-formed error page of a 500 answer is loaded, and is no WSDL document.
+  TWSDLItems xhtml(location);
+  EXPECT_EQ(MessageOf([&] { xhtml.FindPortAddress("Authenticate", "AuthenticateSoap"); }),
+            "Interface not supported");
+  EXPECT_TRUE(xhtml.IsLoaded());
+}
+
+const char* const ImportingDocument = R"(<?xml version="1.0"?>
+<wsdl:definitions xmlns:wsdl="http://schemas.xmlsoap.org/wsdl/"
+    xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/" targetNamespace="http://tempuri.org/">
+  <wsdl:import location="%s"/>
+  <wsdl:service name="Authenticate">
+    <wsdl:port name="AuthenticateSoap" binding="AuthenticateSoap">
+      <soap:address location="http://127.0.0.1:8080/Authenticate.asmx"/>
+    </wsdl:port>
+  </wsdl:service>
+</wsdl:definitions>)";
+
+std::string Importing(const std::string& location) {
+  std::string text = ImportingDocument;
+  return text.replace(text.find("%s"), 2, location);
+}
+
+TEST(WsdlHttp, RelativeImportIsFetchedFromTheSameServerOnEveryLookup) {
+  const std::string binding = FixtureText("imported/bindings-old.wsdl");
+  LoopbackServer server(
+      {Document(Importing("parts/bindings.wsdl")), Document(binding), Document(binding)});
+  TWSDLItems wsdl(server.Url("/svc/Authenticate.asmx?wsdl"));
+  EXPECT_EQ(wsdl.FindSoapAction("AuthenticateSoap", "UserAuth"), "urn:older-import-action");
+  EXPECT_EQ(wsdl.FindBodyNamespace("AuthenticateSoap", "UserAuth"), "urn:older-import-body");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(RequestLine(requests[0]), "GET /svc/Authenticate.asmx?wsdl HTTP/1.1");
+  EXPECT_EQ(RequestLine(requests[1]), "GET /svc/parts/bindings.wsdl HTTP/1.1");
+  EXPECT_EQ(RequestLine(requests[2]), "GET /svc/parts/bindings.wsdl HTTP/1.1");
+}
+
+TEST(WsdlHttp, ImportFailuresNameTheImport) {
+  const std::string local = "file://" + Fixture("imported/bindings-old.wsdl");
+  LoopbackServer server({Document(Importing(local)), Document(Importing("gone.wsdl")),
+                         Reply("HTTP/1.1 200 OK", "text/xml", ""),
+                         Document(Importing("Authenticate.asmx?wsdl"))});
+
+  TWSDLItems fileImport(server.Url("/Authenticate.asmx?wsdl"));
+  EXPECT_EQ(
+      MessageOf([&] { fileImport.FindSoapAction("AuthenticateSoap", "UserAuth"); }),
+      Wrapped(local, "A document fetched over HTTP may import only http or https documents, not '" +
+                         local + "'"));
+
+  TWSDLItems emptyImport(server.Url("/Authenticate.asmx?wsdl"));
+  EXPECT_EQ(MessageOf([&] { emptyImport.FindSoapAction("AuthenticateSoap", "UserAuth"); }),
+            Wrapped(server.Url("/gone.wsdl"), "Empty document"));
+  EXPECT_TRUE(emptyImport.IsLoaded());
+
+  // A document that imports itself.
+  TWSDLItems selfImport(server.Url("/Authenticate.asmx?wsdl"));
+  EXPECT_EQ(MessageOf([&] { selfImport.FindSoapAction("AuthenticateSoap", "UserAuth"); }),
+            Wrapped(server.Url("/Authenticate.asmx?wsdl"),
+                    "Import cycle: the document is imported again by '" +
+                        server.Url("/Authenticate.asmx?wsdl") + "'"));
+  EXPECT_EQ(server.Requests().size(), 4u);
+}
+
+}  // namespace
