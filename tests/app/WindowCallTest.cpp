@@ -1,0 +1,129 @@
+// A click on the call button, through the whole client, against a loopback server.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ErrorDisplay.h"
+#include "LoopbackServer.h"
+#include "MessageBoxWatcher.h"
+#include "Unit1.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const std::filesystem::path Captured = std::filesystem::path(AUTH_SOURCE_DIR) / "tests/peer/captured";
+
+std::string Answer(std::string_view status, std::string_view body) {
+  return HttpAnswer(status, {"Content-Type: text/xml; charset=utf-8"}, body);
+}
+
+std::string Record(std::string_view fields) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><UserAuthResponse "
+         "xmlns=\"http://tempuri.org/\"><UserAuthResult>" +
+         std::string(fields) + "</UserAuthResult></UserAuthResponse></soap:Body></soap:Envelope>";
+}
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+}  // namespace
+
+class WindowCallTest : public ::testing::Test {
+ protected:
+  // Serves the script; the window reads the service's WSDL document from a file that names the
+  // server's address.
+  void Start(std::vector<ScriptedReply> script) {
+    server_ = std::make_unique<LoopbackServer>(std::move(script));
+    std::string wsdl = ReadFile(Captured / "wsdl.xml");
+    const std::string published = "http://127.0.0.1:39681/";
+    for (size_t at; (at = wsdl.find(published)) != std::string::npos;)
+      wsdl.replace(at, published.size(), server_->Url("/"));
+    wsdlFile_ = std::filesystem::temp_directory_path() /
+                ("window-call-" + std::to_string(server_->Port()) + ".wsdl");
+    std::ofstream(wsdlFile_, std::ios::binary) << wsdl;
+    form_ = std::make_unique<TForm1>(wsdlFile_.string());
+  }
+
+  void TearDown() override {
+    form_.reset();
+    if (!wsdlFile_.empty()) std::filesystem::remove(wsdlFile_);
+  }
+
+  void Click(const QString& authId) {
+    form_->Edit5()->setText(authId);
+    QTest::mouseClick(form_->Button1(), Qt::LeftButton);
+  }
+
+  QStringList Fields() const {
+    return {form_->Edit1()->text(), form_->Edit2()->text(), form_->Edit3()->text(),
+            form_->Edit4()->text()};
+  }
+
+  std::unique_ptr<LoopbackServer> server_;
+  std::filesystem::path wsdlFile_;
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(WindowCallTest, CopiesTheFourFieldsAndReplacesThemOnTheNextClick) {
+  Start({{Answer("HTTP/1.1 200 OK", ReadFile(Captured / "person.xml"))},
+         {Answer("HTTP/1.1 200 OK", Record("<Code>1</Code><CardType>未知</CardType><UserName />"
+                                          "<UserID>\xF0\xA0\x80\x80 x\t</UserID>"))}});
+  MessageBoxWatcher watcher;
+  Click("10001");
+  EXPECT_EQ(Fields(), QStringList({"0", Utf8("身份证"), Utf8("张三"), "110101199003070011"}));
+  Click(Utf8("\xF0\xA0\x80\x80 x\t"));
+  EXPECT_EQ(Fields(), QStringList({"1", Utf8("未知"), "", Utf8("\xF0\xA0\x80\x80 x\t")}));
+  EXPECT_TRUE(watcher.Boxes().empty());
+  ASSERT_EQ(server_->Requests().size(), 2u);
+  EXPECT_NE(server_->Requests()[1].bytes.find("<AuthID>\xF0\xA0\x80\x80 x\t</AuthID>"),
+            std::string::npos);
+}
+
+TEST_F(WindowCallTest, ClearsTheFieldsForAnAnswerWithoutARecord) {
+  Start({{Answer("HTTP/1.1 200 OK", ReadFile(Captured / "person.xml"))},
+         {Answer("HTTP/1.1 200 OK", ReadFile(Captured / "null.xml"))}});
+  Click("10001");
+  Click("null");
+  EXPECT_EQ(Fields(), QStringList({"", "", "", ""}));
+}
+
+TEST_F(WindowCallTest, AFailedCallShowsOneBoxPerClickAndLeavesTheFields) {
+  const std::string fault = ReadFile(Captured / "fault.xml");
+  Start({{Answer("HTTP/1.1 200 OK", ReadFile(Captured / "person.xml"))},
+         {Answer("HTTP/1.1 500 Internal Server Error", fault)},
+         {HttpAnswer("HTTP/1.1 404 Not Found", {}, "gone")}});
+  Click("10001");
+  const QStringList before = Fields();
+  MessageBoxWatcher watcher;
+  Click("fault");
+  Click("fault");
+  EXPECT_EQ(Fields(), before);
+  ASSERT_EQ(watcher.Boxes().size(), 2u);
+  EXPECT_EQ(watcher.Boxes()[0].title, "Project1");
+  EXPECT_EQ(watcher.Boxes()[0].text, Utf8("认证服务暂时不可用。\n请稍后再试。\n(AuthID: fault)"));
+  EXPECT_EQ(watcher.Boxes()[1].text,
+            QString::fromStdString("Not Found (404) - '" + server_->Url("/Authenticate.asmx") +
+                                   "'"));
+}
+
+TEST_F(WindowCallTest, ASilentAbortShowsNothingAndLeavesTheFields) {
+  Start({{Answer("HTTP/1.1 200 OK", ReadFile(Captured / "person.xml"))}});
+  form_->Edit1()->setText("kept");
+  form_->HTTPRIO1().HTTPWebNode().ErrorHandler = [](int, long) { return THandlerAnswer::Cancelled; };
+  MessageBoxWatcher watcher;
+  Click("10001");
+  EXPECT_TRUE(watcher.Boxes().empty());
+  EXPECT_EQ(form_->Edit1()->text(), "kept");
+}
