@@ -13,7 +13,7 @@ cmake --build "$BUILD_DIR"
 # Leaks that Qt's and fontconfig's own libraries keep at exit are suppressed by the file below;
 # it names only frames of those libraries.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:check_initialization_order=1
-export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=1
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 start=$(date +%s)
 status=0
