@@ -10,10 +10,7 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAUTH_SAN
   -DAUTH_BENCHMARKS=OFF >/dev/null
 cmake --build "$BUILD_DIR"
 
-# Leaks that Qt's and fontconfig's own libraries keep at exit are suppressed by the file below;
-# it names only frames of those libraries.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:check_initialization_order=1
-export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 start=$(date +%s)
 status=0
