@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Errors.h"
+#include "Utf8Check.h"
 #include "wsdl/TWSDLItems.h"
 
 namespace {
@@ -72,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wsdl.FindBodyNamespace(binding, "UserAuth");
     wsdl.FindPortAddress("Authenticate", "AuthenticateSoap");
     for (const std::string& service : wsdl.ServiceNames()) wsdl.SoapPortNames(service);
-  } catch (const Exception&) {
+  } catch (const Exception& error) {
+    CheckMessageIsUtf8(error.Message());
   }
   return 0;
 }

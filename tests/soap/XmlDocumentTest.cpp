@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -43,6 +45,14 @@ TEST(ParseXmlDocument, SourceTextCountsCharactersNotBytes) {
   EXPECT_EQ(message.substr(message.size() - expectedTail.size()), expectedTail);
 }
 
+TEST(ParseXmlDocument, SourceTextEndsWhereTheBytesAreNoUtf8) {
+  for (std::string_view bytes : {"<a>\x85</a>", "<a>\xE5\xBC</a>", "<a>\xED\xA0\x80</a>",
+                                 "<a>\xC0\xBC</a>", "<a>\xF4\x90\x80\x80</a>"}) {
+    SCOPED_TRACE(bytes);
+    EXPECT_TRUE(ParseFailure(bytes).ends_with("\r\nLine: 1\r\n<a>"));
+  }
+}
+
 TEST(ParseXmlDocument, RefusesInputsThatAreNoDocument) {
   for (std::string_view bytes :
        {"", "   ", "plain text", "<a>", "<a></b>", "<a/><b/>", "<p:a xmlns:q='urn:q'/>"}) {
@@ -76,6 +86,22 @@ TEST(ParseXmlDocument, TakesTheEncodingFromTheDocument) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(NodeText(Root(ParseXmlDocument(c.bytes))), zhang);
   }
+}
+
+TEST(ParseXmlDocument, BytesTheDeclaredEncodingCannotDecodeAreTheReasonAndNotPrinted) {
+  fflush(stderr);
+  const int savedStderr = dup(STDERR_FILENO);
+  std::FILE* captured = std::tmpfile();
+  ASSERT_NE(captured, nullptr);
+  dup2(fileno(captured), STDERR_FILENO);
+  const std::string message =
+      ParseFailure("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a>\x85\x85</a>");
+  fflush(stderr);
+  dup2(savedStderr, STDERR_FILENO);
+  close(savedStderr);
+  EXPECT_EQ(std::ftell(captured), 0) << "libxml2 wrote to stderr";
+  std::fclose(captured);
+  EXPECT_NE(message.find("conversion failed"), std::string::npos) << message;
 }
 
 TEST(ParseXmlDocument, ResolvesCharacterAndInternalEntityReferences) {

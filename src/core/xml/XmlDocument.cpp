@@ -39,7 +39,27 @@ struct ParseFault {
   std::string source;
 };
 
-// Up to 40 characters of the line that holds the parser's current position.
+// The length of the well-formed UTF-8 sequence at `p` (RFC 3629), or 0 when there is none, as in
+// bytes a decoder could not convert.
+size_t Utf8SequenceLength(const xmlChar* p, const xmlChar* end) {
+  const xmlChar lead = *p;
+  if (lead < 0x80) return 1;
+  const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+  if (length == 0 || static_cast<size_t>(end - p) < length) return 0;
+  const xmlChar low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  const xmlChar high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  if (p[1] < low || p[1] > high) return 0;
+  for (size_t k = 2; k < length; ++k) {
+    if ((p[k] & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// Up to 40 characters of the line that holds the parser's current position, ending early at
+// bytes that are no UTF-8 so that the message stays UTF-8.
 std::string SourceOfLine(const xmlParserCtxt* ctxt) {
   if (!ctxt || !ctxt->input || !ctxt->input->base || !ctxt->input->cur) return {};
   const xmlChar* base = ctxt->input->base;
@@ -47,11 +67,11 @@ std::string SourceOfLine(const xmlParserCtxt* ctxt) {
   const xmlChar* start = ctxt->input->cur > end ? end : ctxt->input->cur;
   while (start > base && start[-1] != '\n' && start[-1] != '\r') --start;
   std::string source;
-  size_t characters = 0;
-  for (const xmlChar* p = start; p < end && *p != '\n' && *p != '\r'; ++p) {
-    const bool continuation = (*p & 0xC0) == 0x80;
-    if (!continuation && characters++ == SourceCharacters) break;
-    source.push_back(static_cast<char>(*p));
+  for (size_t characters = 0; characters < SourceCharacters && start < end; ++characters) {
+    const size_t length = Utf8SequenceLength(start, end);
+    if (length == 0 || *start == '\n' || *start == '\r') break;
+    source.append(reinterpret_cast<const char*>(start), length);
+    start += length;
   }
   return source;
 }
@@ -98,6 +118,23 @@ void DropBlankText(xmlNode* node) {
   }
 }
 
+// Routes the faults that libxml2 raises outside the parser context (those of the character
+// decoders) to `ctxt`'s handler while it lives, instead of libxml2's default output on stderr.
+class ContextFreeFaults {
+ public:
+  explicit ContextFreeFaults(xmlParserCtxt* ctxt)
+      : handler_(xmlStructuredError), data_(xmlStructuredErrorContext) {
+    xmlSetStructuredErrorFunc(ctxt, KeepFirstFault);
+  }
+  ~ContextFreeFaults() { xmlSetStructuredErrorFunc(data_, handler_); }
+  ContextFreeFaults(const ContextFreeFaults&) = delete;
+  ContextFreeFaults& operator=(const ContextFreeFaults&) = delete;
+
+ private:
+  xmlStructuredErrorFunc handler_;
+  void* data_;
+};
+
 struct ParserCtxtDeleter {
   void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
 };
@@ -115,6 +152,7 @@ XmlDocPtr ParseXmlDocument(std::string_view bytes) {
   if (bytes.size() > static_cast<size_t>(INT_MAX)) {
     throw EDOMParseError("Document too large\r\nLine: 0\r\n");
   }
+  const ContextFreeFaults decoderFaults(ctxt.get());
   XmlDocPtr doc(xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                   nullptr, ParseOptions));
   if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed) {
