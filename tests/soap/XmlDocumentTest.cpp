@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Errors.h"
 #include "xml/XmlNode.h"
@@ -94,14 +95,21 @@ TEST(ParseXmlDocument, BytesTheDeclaredEncodingCannotDecodeAreTheReasonAndNotPri
   std::FILE* captured = std::tmpfile();
   ASSERT_NE(captured, nullptr);
   dup2(fileno(captured), STDERR_FILENO);
-  const std::string message =
-      ParseFailure("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a>\x85\x85</a>");
+  // The long text makes the decoder fail while the parser refills its input.
+  std::vector<std::string> messages;
+  for (const size_t length : {1, 4000}) {
+    messages.push_back(ParseFailure("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a>" +
+                                    std::string(length, 'x') + "\x85\x85</a>"));
+  }
   fflush(stderr);
   dup2(savedStderr, STDERR_FILENO);
   close(savedStderr);
   EXPECT_EQ(std::ftell(captured), 0) << "libxml2 wrote to stderr";
   std::fclose(captured);
-  EXPECT_NE(message.find("conversion failed"), std::string::npos) << message;
+  for (const std::string& message : messages) {
+    EXPECT_TRUE(message.starts_with("input conversion failed")) << message;
+    EXPECT_NE(message.find("\r\nLine: 1\r\n"), std::string::npos) << message;
+  }
 }
 
 TEST(ParseXmlDocument, ResolvesCharacterAndInternalEntityReferences) {

@@ -33,7 +33,8 @@ void InitParserOnce() {
 // The first fatal fault of one parse.
 struct ParseFault {
   const xmlParserCtxt* document = nullptr;  // the context that reads the document itself
-  bool set = false;
+  bool set = false;                         // the reason is known
+  bool located = false;                     // the line and source are known
   std::string reason;
   int line = 0;
   std::string source;
@@ -79,12 +80,19 @@ std::string SourceOfLine(const xmlParserCtxt* ctxt) {
 void KeepFirstFault(void* data, xmlErrorPtr error) {
   auto* ctxt = static_cast<xmlParserCtxt*>(data);
   auto* fault = static_cast<ParseFault*>(ctxt ? ctxt->_private : nullptr);
-  if (!fault || fault->set || !error || error->level < XML_ERR_ERROR) return;
-  fault->set = true;
-  fault->reason = error->message ? error->message : "";
-  while (!fault->reason.empty() && (fault->reason.back() == '\n' || fault->reason.back() == '\r')) {
-    fault->reason.pop_back();
+  if (!fault || fault->located || !error || error->level < XML_ERR_ERROR) return;
+  if (!fault->set) {
+    fault->set = true;
+    fault->reason = error->message ? error->message : "";
+    while (!fault->reason.empty() &&
+           (fault->reason.back() == '\n' || fault->reason.back() == '\r')) {
+      fault->reason.pop_back();
+    }
   }
+  // A decoder's fault comes while the input is being refilled, when its position cannot be read;
+  // the parser's own fault that follows gives the line and the source.
+  if (!error->ctxt) return;
+  fault->located = true;
   // A fault inside an entity's text is reported at the document's own position.
   const bool inDocument = error->ctxt == fault->document || !fault->document->input;
   fault->line = inDocument ? error->line : fault->document->input->line;
