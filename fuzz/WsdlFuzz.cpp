@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Errors.h"
 #include "Utf8Check.h"
@@ -72,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wsdl.FindSoapAction(binding, "UserAuth");
     wsdl.FindBodyNamespace(binding, "UserAuth");
     wsdl.FindPortAddress("Authenticate", "AuthenticateSoap");
-    for (const std::string& service : wsdl.ServiceNames()) wsdl.SoapPortNames(service);
+    // The import search of the port names, for a few services: each search loads the imports.
+    const std::vector<std::string> services = wsdl.ServiceNames();
+    for (size_t i = 0; i < services.size() && i < 3; ++i) wsdl.SoapPortNames(services[i]);
   } catch (const Exception& error) {
     CheckMessageIsUtf8(error.Message());
   }
