@@ -41,6 +41,15 @@ inline bool IsWellFormedUtf8(std::string_view text) {
 
 inline void CheckMessageIsUtf8(std::string_view message) {
   if (IsWellFormedUtf8(message)) return;
-  std::fprintf(stderr, "error message is not UTF-8\n");
+  std::fprintf(stderr, "error message is not UTF-8: ");
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      std::fputc(c, stderr);
+    } else {
+      std::fprintf(stderr, "\\x%02X", byte);
+    }
+  }
+  std::fputc('\n', stderr);
   std::abort();
 }

@@ -54,6 +54,15 @@ TEST(ParseXmlDocument, SourceTextEndsWhereTheBytesAreNoUtf8) {
   }
 }
 
+TEST(ParseXmlDocument, ReasonThatQuotesTheDocumentEndsWhereTheQuoteCutACharacter) {
+  // libxml2 quotes 50 bytes of an unfinished CDATA section; the 50th is inside U+5F20.
+  const std::string message =
+      ParseFailure("<a><![CDATA[" + std::string(49, 'x') + "\xE5\xBC\xA0</a>");
+  const size_t line = message.find("\r\nLine: ");
+  ASSERT_NE(line, std::string::npos);
+  EXPECT_TRUE(message.substr(0, line).ends_with(std::string(49, 'x'))) << message;
+}
+
 TEST(ParseXmlDocument, RefusesInputsThatAreNoDocument) {
   for (std::string_view bytes :
        {"", "   ", "plain text", "<a>", "<a></b>", "<a/><b/>", "<p:a xmlns:q='urn:q'/>"}) {

@@ -5,6 +5,7 @@
 #include <libxml/xmlerror.h>
 
 #include <climits>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -59,6 +60,20 @@ size_t Utf8SequenceLength(const xmlChar* p, const xmlChar* end) {
   return length;
 }
 
+// The longest start of `text` that is well-formed UTF-8: libxml2 quotes the document in some
+// of its reasons, cut after a number of bytes.
+std::string Utf8Start(const char* text) {
+  const auto* begin = reinterpret_cast<const xmlChar*>(text);
+  const xmlChar* end = begin + std::strlen(text);
+  const xmlChar* p = begin;
+  while (p < end) {
+    const size_t length = Utf8SequenceLength(p, end);
+    if (length == 0) break;
+    p += length;
+  }
+  return std::string(text, static_cast<size_t>(p - begin));
+}
+
 // Up to 40 characters of the line that holds the parser's current position, ending early at
 // bytes that are no UTF-8 so that the message stays UTF-8.
 std::string SourceOfLine(const xmlParserCtxt* ctxt) {
@@ -83,7 +98,7 @@ void KeepFirstFault(void* data, xmlErrorPtr error) {
   if (!fault || fault->located || !error || error->level < XML_ERR_ERROR) return;
   if (!fault->set) {
     fault->set = true;
-    fault->reason = error->message ? error->message : "";
+    fault->reason = error->message ? Utf8Start(error->message) : "";
     while (!fault->reason.empty() &&
            (fault->reason.back() == '\n' || fault->reason.back() == '\r')) {
       fault->reason.pop_back();
