@@ -60,7 +60,9 @@ pid $state_dir/nginx.pid;
 error_log $state_dir/nginx-error.log;
 events { worker_connections 64; }
 http {
-  access_log $state_dir/nginx-access.log;
+  log_format calls '\$connection \$request_method \$request_uri \$status';
+  access_log $state_dir/nginx-access.log calls;
+  keepalive_timeout ${DEMO_KEEPALIVE_TIMEOUT:-75s};
   client_body_temp_path $state_dir/nginx-body;
   fastcgi_temp_path $state_dir/nginx-fastcgi;
   proxy_temp_path $state_dir/nginx-proxy;

@@ -15,8 +15,8 @@ for _ in $(seq 50); do
   sleep 0.2
 done
 if [[ -n $authid ]]; then
-  DISPLAY=$display xdotool mousemove 250 280 click 1 type --delay 20 "$authid"  # into Edit5
-  DISPLAY=$display xdotool mousemove 362 307 click 1                            # Button1
+  DISPLAY=$display xdotool mousemove 497 277 click 1 type --delay 20 "$authid"  # into Edit5
+  DISPLAY=$display xdotool mousemove 462 307 click 1                            # Button1
   sleep 3
 fi
 sleep 0.5

@@ -27,9 +27,9 @@ void RegisterAuthenticateSoap(const std::string& targetNamespace) {
   soap.SoapAction = targetNamespace + "UserAuth";
   soap.DocumentStyle = true;
   soap.LiteralParams = false;
-  InvRegistry().RegisterInterface(std::move(soap));
+  InvRegistry().Register(std::move(soap));
 
-  RemTypeRegistry().RegisterXSClass({"ResultInfo", "ResultInfo", targetNamespace, false});
+  RemTypeRegistry().Register({"ResultInfo", "ResultInfo", targetNamespace, false});
 }
 
 void ConfigureAuthenticateProxy(THTTPRIO& rio, const std::string& wsdlLocation) {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -93,6 +94,13 @@ AspNetPeer* AspNetPeer::Register() {
 }
 
 std::string AspNetPeer::ServiceUrl() const { return wsdl_url_.substr(0, wsdl_url_.find('?')); }
+
+std::vector<std::string> AspNetPeer::AccessLog() const {
+  std::ifstream log(state_dir_ / "nginx-access.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  return lines;
+}
 
 void AspNetPeer::SetUp() {
   std::string dir_template =

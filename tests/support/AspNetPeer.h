@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The Authenticate ASP.NET service hosted by scripts/demo-service.sh on a free loopback port,
 // as a GoogleTest environment: started before the first test of the program, stopped after the
@@ -21,6 +22,10 @@ class AspNetPeer : public ::testing::Environment {
   const std::string& WsdlUrl() const { return wsdl_url_; }
   // "http://127.0.0.1:PORT/Authenticate.asmx", the address the WSDL publishes.
   std::string ServiceUrl() const;
+
+  // The requests the server has answered so far, one line each:
+  // "<connection number> <method> <path and query> <status>".
+  std::vector<std::string> AccessLog() const;
 
   void SetUp() override;
   void TearDown() override;

@@ -27,25 +27,32 @@ struct RemotableTypeRegistration {
   bool Scalar = false;
 };
 
-class TInvokableClassRegistry {
+// Entries of one kind, each known by one of its texts; one lock guards reads and writes.
+template <typename Entry, std::string Entry::*Key>
+class TRegistry {
  public:
-  void RegisterInterface(InterfaceRegistration registration);
-  std::optional<InterfaceRegistration> Find(std::string_view guid) const;
+  // Puts `entry` in place of any entry with the same key.
+  void Register(Entry entry) {
+    std::lock_guard guard(lock_);
+    std::erase_if(entries_, [&](const Entry& e) { return e.*Key == entry.*Key; });
+    entries_.push_back(std::move(entry));
+  }
+
+  std::optional<Entry> Find(std::string_view key) const {
+    std::lock_guard guard(lock_);
+    for (const Entry& e : entries_)
+      if (e.*Key == key) return e;
+    return std::nullopt;
+  }
 
  private:
   mutable std::mutex lock_;
-  std::vector<InterfaceRegistration> entries_;
+  std::vector<Entry> entries_;
 };
 
-class TRemotableTypeRegistry {
- public:
-  void RegisterXSClass(RemotableTypeRegistration registration);
-  std::optional<RemotableTypeRegistration> Find(std::string_view typeName) const;
-
- private:
-  mutable std::mutex lock_;
-  std::vector<RemotableTypeRegistration> entries_;
-};
+using TInvokableClassRegistry = TRegistry<InterfaceRegistration, &InterfaceRegistration::Guid>;
+using TRemotableTypeRegistry =
+    TRegistry<RemotableTypeRegistration, &RemotableTypeRegistration::TypeName>;
 
 TInvokableClassRegistry& InvRegistry();
 TRemotableTypeRegistry& RemTypeRegistry();

@@ -1,0 +1,122 @@
+// UserAuth through the proxy against the real ASP.NET service.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "AspNetPeer.h"
+#include "Errors.h"
+#include "soap/THTTPRIO.h"
+#include "soap/Utf16Text.h"
+
+namespace {
+
+// The server closes an idle connection after a second, so one test can see it happen.
+const bool ShortKeepAlive = setenv("DEMO_KEEPALIVE_TIMEOUT", "1s", 1) == 0;
+AspNetPeer* const peer = AspNetPeer::Register();
+
+std::u16string U16(std::string_view utf8) { return Utf8ToUtf16(utf8); }
+
+// Lines of the server's log for requests whose method is `method`.
+std::vector<std::string> Requests(std::string_view method) {
+  std::vector<std::string> lines;
+  for (const std::string& line : peer->AccessLog())
+    if (line.find(" " + std::string(method) + " ") != std::string::npos) lines.push_back(line);
+  return lines;
+}
+
+std::string ConnectionOf(const std::string& line) { return line.substr(0, line.find(' ')); }
+
+}  // namespace
+
+class ProxyInteropTest : public ::testing::Test {
+ protected:
+  ProxyInteropTest() {
+    RegisterAuthenticateSoap("http://tempuri.org/");
+    ConfigureAuthenticateProxy(rio, peer->WsdlUrl());
+  }
+
+  std::unique_ptr<ResultInfo> Call(const std::u16string& authId) {
+    return rio.QueryInterface(IID_AuthenticateSoap).UserAuth(authId);
+  }
+
+  THTTPRIO rio;
+};
+
+TEST_F(ProxyInteropTest, ReadsASamplePerson) {
+  const auto result = Call(u"10001");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->Code, u"0");
+  EXPECT_EQ(result->CardType, U16("身份证"));
+  EXPECT_EQ(result->UserName, U16("张三"));
+  EXPECT_EQ(result->UserID, u"110101199003070011");
+}
+
+TEST_F(ProxyInteropTest, EchoedTextsComeBackUnchanged) {
+  const std::vector<std::string> texts = {
+      "",          "  padded\t",     "\tleading tab", "a & b",        "a < b > c",
+      "\"q\" 'q'", "]]>",            "<![CDATA[x]]>", "调用认证",   "\xF0\xA0\x80\x80",
+      "&amp;",     "line\nfeed",     "mixed 中文 and \xF0\xA0\x80\x81 ",
+  };
+  for (const std::string& text : texts) {
+    const auto result = Call(U16(text));
+    ASSERT_NE(result, nullptr) << text;
+    EXPECT_EQ(result->UserID, U16(text)) << text;
+    EXPECT_EQ(result->UserName, U16("未登记")) << text;
+  }
+}
+
+// The request carries a carriage return as "&#13;" and the service receives it, but its XML
+// writer puts the character back raw, and XML parsers turn a raw CR into a line feed.
+TEST_F(ProxyInteropTest, ACarriageReturnComesBackAsTheLineFeedTheServiceWrites) {
+  const auto result = Call(u"a\rb\r\nc");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->UserID, u"a\nb\nc");
+}
+
+TEST_F(ProxyInteropTest, AFaultIsItsFaultStringWithItsFaultCode) {
+  try {
+    Call(u"fault");
+    FAIL() << "no fault";
+  } catch (const ERemotableException& fault) {
+    EXPECT_EQ(fault.Message(), "认证服务暂时不可用。\n请稍后再试。\n(AuthID: fault)");
+    EXPECT_EQ(fault.FaultCode, "soap:Client");
+    EXPECT_EQ(fault.FaultActor, "");
+    EXPECT_EQ(fault.FaultDetail, "<detail/>");
+  }
+}
+
+TEST_F(ProxyInteropTest, NullIsNoRecordAndEmptyIsAnEmptyRecord) {
+  EXPECT_EQ(Call(u"null"), nullptr);
+  const auto empty = Call(u"empty");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->Code + empty->CardType + empty->UserName + empty->UserID, u"");
+}
+
+TEST_F(ProxyInteropTest, FetchesTheDocumentOnceAndKeepsOneConnectionForTheCalls) {
+  const size_t getsBefore = Requests("GET").size();
+  const size_t postsBefore = Requests("POST").size();
+  for (const char16_t* authId : {u"10001", u"fault", u"10002", u"10003"}) {
+    try {
+      Call(authId);
+    } catch (const ERemotableException&) {
+    }
+  }
+  EXPECT_EQ(Requests("GET").size(), getsBefore + 1);
+  const std::vector<std::string> posts = Requests("POST");
+  ASSERT_EQ(posts.size(), postsBefore + 4);
+  for (size_t i = postsBefore + 1; i < posts.size(); ++i)
+    EXPECT_EQ(ConnectionOf(posts[i]), ConnectionOf(posts[postsBefore])) << posts[i];
+}
+
+TEST_F(ProxyInteropTest, ACallAfterTheServerClosedTheConnectionOpensANewOne) {
+  ASSERT_TRUE(ShortKeepAlive);
+  ASSERT_NE(Call(u"10001"), nullptr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+  ASSERT_NE(Call(u"10002"), nullptr);
+  const std::vector<std::string> posts = Requests("POST");
+  ASSERT_GE(posts.size(), 2u);
+  EXPECT_NE(ConnectionOf(posts.back()), ConnectionOf(posts[posts.size() - 2]));
+}
