@@ -3,9 +3,7 @@
 // fixed documents, itself (a cycle) or nothing. Files outside that folder are never opened and
 // HTTP imports go to a proxy on a closed loopback port, so nothing leaves the folder.
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -37,7 +35,8 @@ bool InFolder(const char* path) {
 
 }  // namespace
 
-// The loader's file access, held to the folder (linked with --wrap=open).
+// The loader's file access, held to the folder (linked with --wrap=open). The loader only reads,
+// so there is no mode argument to pass on.
 extern "C" int __real_open(const char* path, int flags, ...);
 extern "C" int __wrap_open(const char* path, int flags, ...) {
   if (!InFolder(path)) {
