@@ -14,6 +14,7 @@ TARGETS=("$@")
 [[ ${#TARGETS[@]} -gt 0 ]] || TARGETS=(answer request wsdl)
 JOBS=${JOBS:-2}
 
+scripts/setup.sh clang libclang-rt-14-dev
 cmake -S . -B "$BUILD_DIR" -G Ninja -DAUTH_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR"
