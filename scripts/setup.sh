@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program, its tests and its demo service need. Installs only
-# what is missing; downloads nothing outside apt. Starts no system service.
+# Installs the Debian packages the program, its tests and its demo service need, and any further
+# packages named as arguments. Installs only what is missing; downloads nothing outside apt.
+# Starts no system service.
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +15,7 @@ PACKAGES=(
   ca-certificates openssl python3 curl procps
   # the demo and test ASP.NET service
   nginx-light mono-fastcgi-server4 libmono-system-web-services4.0-cil
+  "$@"
 )
 
 missing=()

@@ -64,6 +64,8 @@ TEST(FirstMimePartBody, Failures) {
        true},
       {"empty number", "--b\r\nContent-Length: \r\n\r\nabc", "'' is not a valid integer value",
        true},
+      {"bytes beyond ASCII, read as ISO-8859-1", "--b\r\nContent-Length: 1\xB2\xFF\r\n\r\nabc",
+       "'1\xC2\xB2\xC3\xBF' is not a valid integer value", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Errors.h"
 #include "xml/XmlNode.h"
@@ -43,6 +46,23 @@ TEST(ParseXmlDocument, SourceTextCountsCharactersNotBytes) {
   EXPECT_EQ(message.substr(message.size() - expectedTail.size()), expectedTail);
 }
 
+TEST(ParseXmlDocument, SourceTextEndsWhereTheBytesAreNoUtf8) {
+  for (std::string_view bytes : {"<a>\x85</a>", "<a>\xE5\xBC</a>", "<a>\xED\xA0\x80</a>",
+                                 "<a>\xC0\xBC</a>", "<a>\xF4\x90\x80\x80</a>"}) {
+    SCOPED_TRACE(bytes);
+    EXPECT_TRUE(ParseFailure(bytes).ends_with("\r\nLine: 1\r\n<a>"));
+  }
+}
+
+TEST(ParseXmlDocument, ReasonThatQuotesTheDocumentEndsWhereTheQuoteCutACharacter) {
+  // libxml2 quotes 50 bytes of an unfinished CDATA section; the 50th is inside U+5F20.
+  const std::string message =
+      ParseFailure("<a><![CDATA[" + std::string(49, 'x') + "\xE5\xBC\xA0</a>");
+  const size_t line = message.find("\r\nLine: ");
+  ASSERT_NE(line, std::string::npos);
+  EXPECT_TRUE(message.substr(0, line).ends_with(std::string(49, 'x'))) << message;
+}
+
 TEST(ParseXmlDocument, RefusesInputsThatAreNoDocument) {
   for (std::string_view bytes :
        {"", "   ", "plain text", "<a>", "<a></b>", "<a/><b/>", "<p:a xmlns:q='urn:q'/>"}) {
@@ -75,6 +95,29 @@ TEST(ParseXmlDocument, TakesTheEncodingFromTheDocument) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(NodeText(Root(ParseXmlDocument(c.bytes))), zhang);
+  }
+}
+
+TEST(ParseXmlDocument, BytesTheDeclaredEncodingCannotDecodeAreTheReasonAndNotPrinted) {
+  fflush(stderr);
+  const int savedStderr = dup(STDERR_FILENO);
+  std::FILE* captured = std::tmpfile();
+  ASSERT_NE(captured, nullptr);
+  dup2(fileno(captured), STDERR_FILENO);
+  // The long text makes the decoder fail while the parser refills its input.
+  std::vector<std::string> messages;
+  for (const size_t length : {1, 4000}) {
+    messages.push_back(ParseFailure("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a>" +
+                                    std::string(length, 'x') + "\x85\x85</a>"));
+  }
+  fflush(stderr);
+  dup2(savedStderr, STDERR_FILENO);
+  close(savedStderr);
+  EXPECT_EQ(std::ftell(captured), 0) << "libxml2 wrote to stderr";
+  std::fclose(captured);
+  for (const std::string& message : messages) {
+    EXPECT_TRUE(message.starts_with("input conversion failed")) << message;
+    EXPECT_NE(message.find("\r\nLine: 1\r\n"), std::string::npos) << message;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,6 +43,16 @@ TEST(WsdlLoad, FailuresCarryTheLocationAsSet) {
   EXPECT_EQ(LoadMessage(folder),
             Wrapped(Fixture("imported"),
                     "Cannot open file \"" + Fixture("imported") + "\". Is a directory"));
+
+  const std::string pipe = std::filesystem::temp_directory_path() / "wsdl-load-test.fifo";
+  std::filesystem::remove(pipe);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& device : {std::string("/dev/zero"), pipe}) {
+    TWSDLItems endless(device);
+    EXPECT_EQ(LoadMessage(endless),
+              Wrapped(device, "Cannot open file \"" + device + "\". Not a regular file"));
+  }
+  std::filesystem::remove(pipe);
 }
 
 TEST(WsdlLoad, MalformedDocumentNestsTheParseMessage) {

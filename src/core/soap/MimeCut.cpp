@@ -46,6 +46,21 @@ bool IsBoundaryLine(std::string_view line, bool ended, std::string_view boundary
   return EqualsIgnoringCase(line, dashed + "--") || EqualsIgnoringCase(line, boundary);
 }
 
+// Header bytes read as ISO-8859-1, as HTTP reads them, in UTF-8 for a message.
+std::string Latin1ToUtf8(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      text.push_back(c);
+    } else {
+      text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+      text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+    }
+  }
+  return text;
+}
+
 long long ContentLength(const std::string& value) {
   const char* first = value.data();
   const char* last = first + value.size();
@@ -53,7 +68,7 @@ long long ContentLength(const std::string& value) {
   long long length = 0;
   const auto [end, error] = std::from_chars(first, last, length);
   if (first == last || error != std::errc() || end != last) {
-    throw EConvertError("'" + value + "' is not a valid integer value");
+    throw EConvertError("'" + Latin1ToUtf8(value) + "' is not a valid integer value");
   }
   return length;
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,17 +27,22 @@ class OpenFile {
   int fd_;
 };
 
-[[noreturn]] void FailOnFile(const std::string& name) {
-  const std::string reason = std::strerror(errno);
+[[noreturn]] void FailOnFile(const std::string& name,
+                             const std::string& reason = std::strerror(errno)) {
   throw Exception("Cannot open file \"" + std::filesystem::absolute(name).string() + "\". " +
                   reason);
 }
 
 // The whole file, read under a shared lock: others may read it meanwhile, but not write it.
 std::string ReadWholeFile(const std::string& name) {
-  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) FailOnFile(name);
   const OpenFile file(fd);
+  // A device or a pipe may have no end to read to: it would hold the window for ever.
+  struct stat status {};
+  if (fstat(fd, &status) != 0) FailOnFile(name);
+  if (!S_ISREG(status.st_mode))
+    FailOnFile(name, S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
   if (flock(fd, LOCK_SH | LOCK_NB) != 0) FailOnFile(name);
   std::string bytes;
   char buffer[65536];

@@ -5,6 +5,7 @@
 #include <libxml/xmlerror.h>
 
 #include <climits>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -20,13 +21,48 @@ constexpr size_t SourceCharacters = 40;
 // The first fatal fault of one parse.
 struct ParseFault {
   const xmlParserCtxt* document = nullptr;  // the context that reads the document itself
-  bool set = false;
+  bool set = false;                         // the reason is known
+  bool located = false;                     // the line and source are known
   std::string reason;
   int line = 0;
   std::string source;
 };
 
-// Up to 40 characters of the line that holds the parser's current position.
+// The length of the well-formed UTF-8 sequence at `p` (RFC 3629), or 0 when there is none, as in
+// bytes a decoder could not convert.
+size_t Utf8SequenceLength(const xmlChar* p, const xmlChar* end) {
+  const xmlChar lead = *p;
+  if (lead < 0x80) return 1;
+  const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+  if (length == 0 || static_cast<size_t>(end - p) < length) return 0;
+  const xmlChar low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  const xmlChar high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  if (p[1] < low || p[1] > high) return 0;
+  for (size_t k = 2; k < length; ++k) {
+    if ((p[k] & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// The longest start of `text` that is well-formed UTF-8: libxml2 quotes the document in some
+// of its reasons, cut after a number of bytes.
+std::string Utf8Start(const char* text) {
+  const auto* begin = reinterpret_cast<const xmlChar*>(text);
+  const xmlChar* end = begin + std::strlen(text);
+  const xmlChar* p = begin;
+  while (p < end) {
+    const size_t length = Utf8SequenceLength(p, end);
+    if (length == 0) break;
+    p += length;
+  }
+  return std::string(text, static_cast<size_t>(p - begin));
+}
+
+// Up to 40 characters of the line that holds the parser's current position, ending early at
+// bytes that are no UTF-8 so that the message stays UTF-8.
 std::string SourceOfLine(const xmlParserCtxt* ctxt) {
   if (!ctxt || !ctxt->input || !ctxt->input->base || !ctxt->input->cur) return {};
   const xmlChar* base = ctxt->input->base;
@@ -34,11 +70,11 @@ std::string SourceOfLine(const xmlParserCtxt* ctxt) {
   const xmlChar* start = ctxt->input->cur > end ? end : ctxt->input->cur;
   while (start > base && start[-1] != '\n' && start[-1] != '\r') --start;
   std::string source;
-  size_t characters = 0;
-  for (const xmlChar* p = start; p < end && *p != '\n' && *p != '\r'; ++p) {
-    const bool continuation = (*p & 0xC0) == 0x80;
-    if (!continuation && characters++ == SourceCharacters) break;
-    source.push_back(static_cast<char>(*p));
+  for (size_t characters = 0; characters < SourceCharacters && start < end; ++characters) {
+    const size_t length = Utf8SequenceLength(start, end);
+    if (length == 0 || *start == '\n' || *start == '\r') break;
+    source.append(reinterpret_cast<const char*>(start), length);
+    start += length;
   }
   return source;
 }
@@ -46,12 +82,19 @@ std::string SourceOfLine(const xmlParserCtxt* ctxt) {
 void KeepFirstFault(void* data, xmlErrorPtr error) {
   auto* ctxt = static_cast<xmlParserCtxt*>(data);
   auto* fault = static_cast<ParseFault*>(ctxt ? ctxt->_private : nullptr);
-  if (!fault || fault->set || !error || error->level < XML_ERR_ERROR) return;
-  fault->set = true;
-  fault->reason = error->message ? error->message : "";
-  while (!fault->reason.empty() && (fault->reason.back() == '\n' || fault->reason.back() == '\r')) {
-    fault->reason.pop_back();
+  if (!fault || fault->located || !error || error->level < XML_ERR_ERROR) return;
+  if (!fault->set) {
+    fault->set = true;
+    fault->reason = error->message ? Utf8Start(error->message) : "";
+    while (!fault->reason.empty() &&
+           (fault->reason.back() == '\n' || fault->reason.back() == '\r')) {
+      fault->reason.pop_back();
+    }
   }
+  // A decoder's fault comes while the input is being refilled, when its position cannot be read;
+  // the parser's own fault that follows gives the line and the source.
+  if (!error->ctxt) return;
+  fault->located = true;
   // A fault inside an entity's text is reported at the document's own position.
   const bool inDocument = error->ctxt == fault->document || !fault->document->input;
   fault->line = inDocument ? error->line : fault->document->input->line;
@@ -110,6 +153,23 @@ void DropBlankText(xmlNode* node) {
   }
 }
 
+// Routes the faults that libxml2 raises outside the parser context (those of the character
+// decoders) to `ctxt`'s handler while it lives, instead of libxml2's default output on stderr.
+class ContextFreeFaults {
+ public:
+  explicit ContextFreeFaults(xmlParserCtxt* ctxt)
+      : handler_(xmlStructuredError), data_(xmlStructuredErrorContext) {
+    xmlSetStructuredErrorFunc(ctxt, KeepFirstFault);
+  }
+  ~ContextFreeFaults() { xmlSetStructuredErrorFunc(data_, handler_); }
+  ContextFreeFaults(const ContextFreeFaults&) = delete;
+  ContextFreeFaults& operator=(const ContextFreeFaults&) = delete;
+
+ private:
+  xmlStructuredErrorFunc handler_;
+  void* data_;
+};
+
 struct ParserCtxtDeleter {
   void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
 };
@@ -127,6 +187,7 @@ XmlDocPtr ParseXmlDocument(std::string_view bytes) {
   if (bytes.size() > static_cast<size_t>(INT_MAX)) {
     throw EDOMParseError("Document too large\r\nLine: 0\r\n");
   }
+  const ContextFreeFaults decoderFaults(ctxt.get());
   XmlDocPtr doc(xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                   nullptr, ParseOptions));
   if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed || fault.set) {
