@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// Runs `arguments` (found on PATH) to its end with its output discarded; throws unless it
+// succeeded.
+void RunToEnd(std::vector<std::string> arguments);
+
 class ServerProcess {
  public:
   // Runs `arguments` (found on PATH) and waits for the port; `what` names the server in errors.
