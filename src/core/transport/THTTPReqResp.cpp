@@ -39,6 +39,13 @@ std::string HostAndPort(const std::string& host, long port) {
   return (bare6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
+// True when the handler asks for the request to be sent again; its "cancelled" is the silent
+// abort.
+bool SendsAgain(THandlerAnswer answer) {
+  if (answer == THandlerAnswer::Cancelled) throw EAbort();
+  return answer == THandlerAnswer::SendAgain;
+}
+
 }  // namespace
 
 struct THTTPReqResp::State {
@@ -312,16 +319,8 @@ bool THTTPReqResp::State::Perform() {
     RaiseStatusError();
   }
   if (code == CURLE_OK) return false;
-  if (!askAfterSend && !askAfterPiece) {  // a GET: the handler hears of a failed send
-    switch (Ask(ContextFor(code, 0))) {
-      case THandlerAnswer::SendAgain:
-        return true;
-      case THandlerAnswer::Cancelled:
-        throw EAbort();
-      case THandlerAnswer::GoOn:
-        break;
-    }
-  }
+  // A GET: the handler hears of a failed send.
+  if (!askAfterSend && !askAfterPiece && SendsAgain(Ask(ContextFor(code, 0)))) return true;
   RaiseTransportError(code);
 }
 
@@ -372,15 +371,7 @@ THandlerContext THTTPReqResp::State::ContextFor(int errorCode, long statusCode) 
 bool THTTPReqResp::State::AskAboutAnswer(long statusCode) {
   const THandlerContext context = ContextFor(CURLE_OK, statusCode);
   if (!askAfterSend && !context.Challenged) return false;
-  switch (Ask(context)) {
-    case THandlerAnswer::SendAgain:
-      return true;
-    case THandlerAnswer::Cancelled:
-      throw EAbort();
-    case THandlerAnswer::GoOn:
-      break;
-  }
-  return false;
+  return SendsAgain(Ask(context));
 }
 
 THandlerAnswer THTTPReqResp::State::Ask(const THandlerContext& context) const {
