@@ -10,27 +10,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
 #include "CredentialsDialog.h"
+#include "CapturedPeer.h"
 #include "LoopbackServer.h"
 #include "MessageBoxWatcher.h"
 #include "Unit1.h"
 
 namespace {
-
-const std::filesystem::path Captured =
-    std::filesystem::path(AUTH_SOURCE_DIR) / "tests/peer/captured";
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string Xml(std::string_view body) {
   return HttpAnswer("HTTP/1.1 200 OK", {"Content-Type: text/xml; charset=utf-8"}, body);
@@ -88,10 +76,7 @@ class LoginWindowTest : public ::testing::Test {
   // document that names the service's address. The window reads the document from there.
   void Start(std::vector<ScriptedReply> fetches, std::vector<ScriptedReply> calls) {
     service_ = std::make_unique<LoopbackServer>(std::move(calls));
-    std::string wsdl = ReadFile(Captured / "wsdl.xml");
-    const std::string published = "http://127.0.0.1:39681/";
-    for (size_t at; (at = wsdl.find(published)) != std::string::npos;)
-      wsdl.replace(at, published.size(), service_->Url("/"));
+    const std::string wsdl = CapturedWsdlFor(service_->Url("/"));
     fetches.push_back({Xml(wsdl)});
     documents_ = std::make_unique<LoopbackServer>(std::move(fetches));
     form_ = std::make_unique<TForm1>(documents_->Url("/Authenticate.asmx?wsdl"));
@@ -113,7 +98,7 @@ class LoginWindowTest : public ::testing::Test {
 };
 
 TEST_F(LoginWindowTest, TheFetchAndTheCallEachPromptOnceAndTheNextClickDoesNot) {
-  const std::string person = Xml(ReadFile(Captured / "person.xml"));
+  const std::string person = Xml(CapturedBody("person"));
   Start({{Challenge("Documents")}}, {{Challenge("Service")}, {person}, {person}});
   MessageBoxWatcher boxes;
   DialogDriver driver{{"reader", "r-pass"}, {"alice", "s3cret!"}};

@@ -7,23 +7,14 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "ErrorDisplay.h"
+#include "CapturedPeer.h"
 #include "LoopbackServer.h"
 #include "MessageBoxWatcher.h"
 #include "Unit1.h"
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-const std::filesystem::path Captured = std::filesystem::path(AUTH_SOURCE_DIR) / "tests/peer/captured";
 
 std::string Answer(std::string_view status, std::string_view body) {
   return HttpAnswer(status, {"Content-Type: text/xml; charset=utf-8"}, body);
@@ -46,10 +37,7 @@ class WindowCallTest : public ::testing::Test {
   // server's address.
   void Start(std::vector<ScriptedReply> script) {
     server_ = std::make_unique<LoopbackServer>(std::move(script));
-    std::string wsdl = ReadFile(Captured / "wsdl.xml");
-    const std::string published = "http://127.0.0.1:39681/";
-    for (size_t at; (at = wsdl.find(published)) != std::string::npos;)
-      wsdl.replace(at, published.size(), server_->Url("/"));
+    const std::string wsdl = CapturedWsdlFor(server_->Url("/"));
     wsdlFile_ = std::filesystem::temp_directory_path() /
                 ("window-call-" + std::to_string(server_->Port()) + ".wsdl");
     std::ofstream(wsdlFile_, std::ios::binary) << wsdl;
@@ -77,7 +65,7 @@ class WindowCallTest : public ::testing::Test {
 };
 
 TEST_F(WindowCallTest, CopiesTheFourFieldsAndReplacesThemOnTheNextClick) {
-  Start({{Answer("HTTP/1.1 200 OK", ReadFile(Captured / "person.xml"))},
+  Start({{Answer("HTTP/1.1 200 OK", CapturedBody("person"))},
          {Answer("HTTP/1.1 200 OK", Record("<Code>1</Code><CardType>未知</CardType><UserName />"
                                           "<UserID>\xF0\xA0\x80\x80 x\t</UserID>"))}});
   MessageBoxWatcher watcher;
@@ -92,16 +80,16 @@ TEST_F(WindowCallTest, CopiesTheFourFieldsAndReplacesThemOnTheNextClick) {
 }
 
 TEST_F(WindowCallTest, ClearsTheFieldsForAnAnswerWithoutARecord) {
-  Start({{Answer("HTTP/1.1 200 OK", ReadFile(Captured / "person.xml"))},
-         {Answer("HTTP/1.1 200 OK", ReadFile(Captured / "null.xml"))}});
+  Start({{Answer("HTTP/1.1 200 OK", CapturedBody("person"))},
+         {Answer("HTTP/1.1 200 OK", CapturedBody("null"))}});
   Click("10001");
   Click("null");
   EXPECT_EQ(Fields(), QStringList({"", "", "", ""}));
 }
 
 TEST_F(WindowCallTest, AFailedCallShowsOneBoxPerClickAndLeavesTheFields) {
-  const std::string fault = ReadFile(Captured / "fault.xml");
-  Start({{Answer("HTTP/1.1 200 OK", ReadFile(Captured / "person.xml"))},
+  const std::string fault = CapturedBody("fault");
+  Start({{Answer("HTTP/1.1 200 OK", CapturedBody("person"))},
          {Answer("HTTP/1.1 500 Internal Server Error", fault)},
          {HttpAnswer("HTTP/1.1 404 Not Found", {}, "gone")}});
   Click("10001");
@@ -119,7 +107,7 @@ TEST_F(WindowCallTest, AFailedCallShowsOneBoxPerClickAndLeavesTheFields) {
 }
 
 TEST_F(WindowCallTest, ASilentAbortShowsNothingAndLeavesTheFields) {
-  Start({{Answer("HTTP/1.1 200 OK", ReadFile(Captured / "person.xml"))}});
+  Start({{Answer("HTTP/1.1 200 OK", CapturedBody("person"))}});
   form_->Edit1()->setText("kept");
   form_->HTTPRIO1().HTTPWebNode().ErrorHandler = [](const THandlerContext&) {
     return THandlerAnswer::Cancelled;

@@ -19,11 +19,18 @@ AspNetPeer* const peer = AspNetPeer::Register();
 
 std::u16string U16(std::string_view utf8) { return Utf8ToUtf16(utf8); }
 
-// Lines of the server's log for requests whose method is `method`.
-std::vector<std::string> Requests(std::string_view method) {
+// Lines of the server's log for requests whose method is `method`. The server writes a line
+// once it has sent the answer, so the client may be quicker: wait (a few seconds at most) until
+// there are `atLeast`.
+std::vector<std::string> Requests(std::string_view method, size_t atLeast = 0) {
   std::vector<std::string> lines;
-  for (const std::string& line : peer->AccessLog())
-    if (line.find(" " + std::string(method) + " ") != std::string::npos) lines.push_back(line);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    lines.clear();
+    for (const std::string& line : peer->AccessLog())
+      if (line.find(" " + std::string(method) + " ") != std::string::npos) lines.push_back(line);
+    if (lines.size() >= atLeast) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   return lines;
 }
 
@@ -104,8 +111,8 @@ TEST_F(ProxyInteropTest, FetchesTheDocumentOnceAndKeepsOneConnectionForTheCalls)
     } catch (const ERemotableException&) {
     }
   }
+  const std::vector<std::string> posts = Requests("POST", postsBefore + 4);
   EXPECT_EQ(Requests("GET").size(), getsBefore + 1);
-  const std::vector<std::string> posts = Requests("POST");
   ASSERT_EQ(posts.size(), postsBefore + 4);
   for (size_t i = postsBefore + 1; i < posts.size(); ++i)
     EXPECT_EQ(ConnectionOf(posts[i]), ConnectionOf(posts[postsBefore])) << posts[i];
@@ -113,10 +120,11 @@ TEST_F(ProxyInteropTest, FetchesTheDocumentOnceAndKeepsOneConnectionForTheCalls)
 
 TEST_F(ProxyInteropTest, ACallAfterTheServerClosedTheConnectionOpensANewOne) {
   ASSERT_TRUE(ShortKeepAlive);
+  const size_t postsBefore = Requests("POST").size();
   ASSERT_NE(Call(u"10001"), nullptr);
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   ASSERT_NE(Call(u"10002"), nullptr);
-  const std::vector<std::string> posts = Requests("POST");
+  const std::vector<std::string> posts = Requests("POST", postsBefore + 2);
   ASSERT_GE(posts.size(), 2u);
   EXPECT_NE(ConnectionOf(posts.back()), ConnectionOf(posts[posts.size() - 2]))
       << posts[posts.size() - 2] << " / " << posts.back();
