@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
   QApplication application(qtArgc, argv);
   ShownReport report;
   application.installEventFilter(&report);
-  QApplication::setApplicationDisplayName(ProgramTitle(QApplication::applicationFilePath()));
+  QApplication::setApplicationName(ProgramTitle(QApplication::applicationFilePath()));
   TForm1 Form1(line.settings.wsdlLocation);
   Form1.show();
   return application.exec();

@@ -48,7 +48,9 @@ int main(int argc, char* argv[]) {
 
   int qtArgc = 1;  // Qt gets no options of its own from the command line
   TApplication application(qtArgc, argv);
-  QApplication::setApplicationDisplayName(ProgramTitle(QApplication::applicationFilePath()));
+  // The title captions the error boxes. Set as the name, not the display name, which the
+  // window system would append to the window's own caption.
+  QApplication::setApplicationName(ProgramTitle(QApplication::applicationFilePath()));
 
   TForm1 Form1(line.settings.wsdlLocation);
   Form1.show();

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
-  QApplication::setApplicationDisplayName(QStringLiteral("Project1"));
+  QApplication::setApplicationName(QStringLiteral("Project1"));
   RegisterAuthenticateSoap(std::string(DefaultTargetNamespace));
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The real window, under Xvfb: the window system shows exactly its designed caption, and its class
+# is the program's title. Usage: window_caption_test.sh PROJECT1
+set -euo pipefail
+program=$1
+dir=$(mktemp -d)
+xvfb= app=
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$dir"' EXIT
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [[ -s $dir/display ]] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$dir/display")
+QT_QPA_PLATFORM=xcb "$program" 2>/dev/null &
+app=$!
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --name 'Web Service' 2>/dev/null | head -1) && [[ -n $window ]] && break
+  sleep 0.1
+done
+[[ -n $window ]] || { echo "no window appeared"; exit 1; }
+
+name=$(xprop -id "$window" _NET_WM_NAME)
+expected='_NET_WM_NAME(UTF8_STRING) = "调用C#的Web Service"'
+[[ $name == "$expected" ]] || { echo "caption: $name"; exit 1; }
+class=$(xprop -id "$window" WM_CLASS)
+[[ $class == 'WM_CLASS(STRING) = "Project1", "Project1"' ]] || { echo "class: $class"; exit 1; }
