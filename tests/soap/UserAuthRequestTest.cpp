@@ -56,6 +56,23 @@ TEST(BuildRequest, PutsOperationAndParameterInTheGivenNamespace) {
   EXPECT_EQ(NamespaceUri(authId), "urn:auth:body");
 }
 
+TEST(BuildRequest, EscapesMarkupInTheNamespace) {
+  TOPToSoapDomConvert converter;
+  const std::string ns = "http://svc/?a=1&b=2/";
+  const std::string request = converter.BuildRequest(u"x", ns);
+  EXPECT_NE(request.find("<UserAuth xmlns=\"http://svc/?a=1&amp;b=2/\">"), std::string::npos);
+  auto doc = ParseXmlDocument(request);
+  const xmlNode* operation = FirstChildElement(FirstChildElement(xmlDocGetRootElement(doc.get())));
+  EXPECT_EQ(NamespaceUri(operation), ns);
+  EXPECT_EQ(NamespaceUri(FirstChildElement(operation)), ns);
+  const std::pair<const char*, const char*> written[] = {
+      {"urn:a<b", "urn:a&lt;b"}, {"urn:\"q\"", "urn:&quot;q&quot;"}, {"urn:\t\n\r", "urn:&#9;&#10;&#13;"}};
+  for (const auto& [uri, markup] : written)
+    EXPECT_NE(converter.BuildRequest(u"x", uri).find("<UserAuth xmlns=\"" + std::string(markup) + "\">"),
+              std::string::npos)
+        << uri;
+}
+
 TEST(BuildRequest, RepeatedCallsGiveIdenticalBytes) {
   TOPToSoapDomConvert converter;
   const std::string first = converter.BuildRequest(u"\u5F20 & x", TargetNs);

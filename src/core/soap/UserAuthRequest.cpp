@@ -23,6 +23,25 @@ xmlNode* Checked(xmlNode* node) {
   return node;
 }
 
+// libxml2 writes a namespace declaration's value as it stands, so the tree is given it with its
+// markup already escaped: "&", "<" and a quote, and the white space a reader would normalise.
+std::string EscapedNamespace(std::string_view uri) {
+  std::string escaped;
+  escaped.reserve(uri.size());
+  for (char c : uri) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '"': escaped += "&quot;"; break;
+      case '\t': escaped += "&#9;"; break;
+      case '\n': escaped += "&#10;"; break;
+      case '\r': escaped += "&#13;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
 // Takes the text by value and lets it go once the tree holds its own copy.
 XmlDocPtr BuildTree(std::string authId, const std::string& operationNamespace) {
   XmlDocPtr doc(xmlNewDoc(Xml("1.0")));
@@ -36,7 +55,7 @@ XmlDocPtr BuildTree(std::string authId, const std::string& operationNamespace) {
 
   xmlNode* body = Checked(xmlNewChild(envelope, soapEnv, Xml("Body"), nullptr));
   xmlNode* operation = Checked(xmlNewChild(body, nullptr, Xml("UserAuth"), nullptr));
-  xmlNs* target = xmlNewNs(operation, Xml(operationNamespace), nullptr);
+  xmlNs* target = xmlNewNs(operation, Xml(EscapedNamespace(operationNamespace)), nullptr);
   xmlSetNs(operation, target);
   xmlNode* parameter = Checked(xmlNewChild(operation, target, Xml("AuthID"), nullptr));
   xmlAddChild(parameter, Checked(xmlNewTextLen(Xml(authId), static_cast<int>(authId.size()))));
