@@ -2,15 +2,12 @@
 
 #include "soap/InvokeRegistry.h"
 #include "soap/THTTPRIO.h"
+#include "text/AsciiText.h"
 
 bool IsValidTargetNamespace(std::string_view uri) {
   constexpr std::string_view scheme = "http://";
   if (uri.size() <= scheme.size() || uri.back() != '/') return false;
-  for (size_t i = 0; i < scheme.size(); ++i) {
-    char c = uri[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != scheme[i]) return false;
-  }
+  if (!StartsWithIgnoringAsciiCase(uri, scheme)) return false;
   const std::string_view rest = uri.substr(scheme.size());
   if (rest.front() == '/') return false;  // no host
   for (char c : uri)

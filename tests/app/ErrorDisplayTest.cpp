@@ -22,7 +22,8 @@ TEST(MessageText, AddsAPeriodOnlyAfterCharactersThatSortAfterIt) {
       {"Unable to retrieve the URL endpoint for Service/Port 'A'/'B' from WSDL 'C'",
        "Unable to retrieve the URL endpoint for Service/Port 'A'/'B' from WSDL 'C'"},
   };
-  for (const auto& [message, shown] : cases) EXPECT_EQ(MessageText(message), shown) << message.toStdString();
+  for (const auto& [message, shown] : cases)
+    EXPECT_EQ(MessageText(message), shown) << message.toStdString();
 }
 
 TEST(ProgramTitle, IsTheFileNameCutAtItsFirstPeriodWithTheRestLowerCased) {
@@ -34,7 +35,8 @@ TEST(ProgramTitle, IsTheFileNameCutAtItsFirstPeriodWithTheRestLowerCased) {
       {"Project1", "Project1"},
       {"/dir.d/.hidden", ""},
   };
-  for (const auto& [path, title] : cases) EXPECT_EQ(ProgramTitle(path), title) << path.toStdString();
+  for (const auto& [path, title] : cases)
+    EXPECT_EQ(ProgramTitle(path), title) << path.toStdString();
 }
 
 TEST(ShowException, ShowsOneApplicationModalCriticalBoxCaptionedWithTheTitle) {

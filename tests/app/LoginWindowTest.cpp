@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <initializer_list>
 
-#include "CredentialsDialog.h"
 #include "CapturedPeer.h"
+#include "CredentialsDialog.h"
 #include "LoopbackServer.h"
 #include "MessageBoxWatcher.h"
 #include "Unit1.h"

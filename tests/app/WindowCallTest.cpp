@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ErrorDisplay.h"
 #include "CapturedPeer.h"
+#include "ErrorDisplay.h"
 #include "LoopbackServer.h"
 #include "MessageBoxWatcher.h"
 #include "Unit1.h"
@@ -67,7 +67,7 @@ class WindowCallTest : public ::testing::Test {
 TEST_F(WindowCallTest, CopiesTheFourFieldsAndReplacesThemOnTheNextClick) {
   Start({{Answer("HTTP/1.1 200 OK", CapturedBody("person"))},
          {Answer("HTTP/1.1 200 OK", Record("<Code>1</Code><CardType>未知</CardType><UserName />"
-                                          "<UserID>\xF0\xA0\x80\x80 x\t</UserID>"))}});
+                                           "<UserID>\xF0\xA0\x80\x80 x\t</UserID>"))}});
   MessageBoxWatcher watcher;
   Click("10001");
   EXPECT_EQ(Fields(), QStringList({"0", Utf8("身份证"), Utf8("张三"), "110101199003070011"}));
@@ -101,9 +101,9 @@ TEST_F(WindowCallTest, AFailedCallShowsOneBoxPerClickAndLeavesTheFields) {
   ASSERT_EQ(watcher.Boxes().size(), 2u);
   EXPECT_EQ(watcher.Boxes()[0].title, "Project1");
   EXPECT_EQ(watcher.Boxes()[0].text, Utf8("认证服务暂时不可用。\n请稍后再试。\n(AuthID: fault)"));
-  EXPECT_EQ(watcher.Boxes()[1].text,
-            QString::fromStdString("Not Found (404) - '" + server_->Url("/Authenticate.asmx") +
-                                   "'"));
+  EXPECT_EQ(
+      watcher.Boxes()[1].text,
+      QString::fromStdString("Not Found (404) - '" + server_->Url("/Authenticate.asmx") + "'"));
 }
 
 TEST_F(WindowCallTest, ASilentAbortShowsNothingAndLeavesTheFields) {

@@ -30,11 +30,16 @@ TEST_F(WindowTest, ShowsTheDesignedCaptionsAndGeometry) {
   EXPECT_EQ(form.pos(), QPoint(297, 259));
   EXPECT_EQ(form.size(), QSize(319, 201));
   const std::vector<Placed> controls = {
-      {"Label1", {40, 68, 60, 13}, "错误代码："},   {"Label2", {52, 100, 48, 13}, "卡类别："},
-      {"Label3", {40, 132, 60, 13}, "用户姓名："},  {"Label4", {40, 164, 60, 13}, "身份证号："},
-      {"Label5", {11, 12, 89, 13}, "输入认证信息："}, {"Edit1", {112, 64, 177, 21}, ""},
-      {"Button1", {128, 36, 75, 25}, "调用"},       {"Edit2", {112, 96, 177, 21}, ""},
-      {"Edit3", {112, 128, 177, 21}, ""},          {"Edit4", {112, 160, 177, 21}, ""},
+      {"Label1", {40, 68, 60, 13}, "错误代码："},
+      {"Label2", {52, 100, 48, 13}, "卡类别："},
+      {"Label3", {40, 132, 60, 13}, "用户姓名："},
+      {"Label4", {40, 164, 60, 13}, "身份证号："},
+      {"Label5", {11, 12, 89, 13}, "输入认证信息："},
+      {"Edit1", {112, 64, 177, 21}, ""},
+      {"Button1", {128, 36, 75, 25}, "调用"},
+      {"Edit2", {112, 96, 177, 21}, ""},
+      {"Edit3", {112, 128, 177, 21}, ""},
+      {"Edit4", {112, 160, 177, 21}, ""},
       {"Edit5", {112, 8, 177, 21}, ""},
   };
   for (const Placed& c : controls) {
@@ -76,7 +81,8 @@ TEST_F(WindowTest, EnterAndEscapeDoNotPressTheButton) {
   QSignalSpy clicks(form.Button1(), &QPushButton::clicked);
   EXPECT_FALSE(form.Button1()->isDefault());
   EXPECT_FALSE(form.Button1()->autoDefault());
-  for (QWidget* focus : {static_cast<QWidget*>(form.Edit5()), static_cast<QWidget*>(form.Button1())}) {
+  for (QWidget* focus :
+       {static_cast<QWidget*>(form.Edit5()), static_cast<QWidget*>(form.Button1())}) {
     focus->setFocus();
     QTest::keyClick(focus, Qt::Key_Return);
     QTest::keyClick(focus, Qt::Key_Enter);

@@ -45,8 +45,8 @@ TEST(HandOut, SetsTheRegisteredActionAndDocumentStyleEveryTime) {
     EXPECT_EQ(rio.HTTPWebNode().SoapAction(), "http://tempuri.org/UserAuth");
     EXPECT_TRUE(options.Contains(soDocument));
     EXPECT_FALSE(options.Contains(soLiteralParams));
-    for (auto kept : {soSendMultiRefObj, soTryAllSchema, soRootRefNodesToBody,
-                      soCacheMimeResponse, soUTF8EncodeXML})
+    for (auto kept : {soSendMultiRefObj, soTryAllSchema, soRootRefNodesToBody, soCacheMimeResponse,
+                      soUTF8EncodeXML})
       EXPECT_TRUE(options.Contains(kept));
   }
 }

@@ -101,8 +101,7 @@ TEST_F(FaultCall, UnreadableAnswersKeepTheSession) {
 TEST_F(FaultCall, ServerThatNeverAnswersEndsByTheIdleTimeout) {
   IdleTimeout = std::chrono::milliseconds(1000);
   Run({"accepted and never answered", NeverAnswer(),
-       TransportError("Operation timed out: no data moved for 1000 milliseconds"),
-       2});
+       TransportError("Operation timed out: no data moved for 1000 milliseconds"), 2});
 }
 
 // One byte a second keeps the exchange alive; it ends by the idle rule only once the bytes stop.
@@ -115,8 +114,7 @@ TEST_F(FaultCall, SlowDripEndsOnlyAfterItStops) {
       "Content-Length: " +
       std::to_string(envelope.size()) + "\r\n\r\n";
   Run({"slow drip", Drip(head, envelope.substr(0, 4), delivered),
-       TransportError("Operation timed out: no data moved for 2000 milliseconds"),
-       2});
+       TransportError("Operation timed out: no data moved for 2000 milliseconds"), 2});
   EXPECT_EQ(delivered, 4) << "the exchange gave up while bytes were still coming";
 }
 

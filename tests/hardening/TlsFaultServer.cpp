@@ -4,7 +4,6 @@
 #include <fstream>
 #include <stdexcept>
 
-
 namespace {
 
 // An EC key and certificate named `name` in `directory`, signed by the CA there unless

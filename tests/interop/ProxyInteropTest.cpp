@@ -63,9 +63,19 @@ TEST_F(ProxyInteropTest, ReadsASamplePerson) {
 
 TEST_F(ProxyInteropTest, EchoedTextsComeBackUnchanged) {
   const std::vector<std::string> texts = {
-      "",          "  padded\t",     "\tleading tab", "a & b",        "a < b > c",
-      "\"q\" 'q'", "]]>",            "<![CDATA[x]]>", "调用认证",   "\xF0\xA0\x80\x80",
-      "&amp;",     "line\nfeed",     "mixed 中文 and \xF0\xA0\x80\x81 ",
+      "",
+      "  padded\t",
+      "\tleading tab",
+      "a & b",
+      "a < b > c",
+      "\"q\" 'q'",
+      "]]>",
+      "<![CDATA[x]]>",
+      "调用认证",
+      "\xF0\xA0\x80\x80",
+      "&amp;",
+      "line\nfeed",
+      "mixed 中文 and \xF0\xA0\x80\x81 ",
   };
   for (const std::string& text : texts) {
     const auto result = Call(U16(text));

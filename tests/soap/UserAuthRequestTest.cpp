@@ -65,11 +65,13 @@ TEST(BuildRequest, EscapesMarkupInTheNamespace) {
   const xmlNode* operation = FirstChildElement(FirstChildElement(xmlDocGetRootElement(doc.get())));
   EXPECT_EQ(NamespaceUri(operation), ns);
   EXPECT_EQ(NamespaceUri(FirstChildElement(operation)), ns);
-  const std::pair<const char*, const char*> written[] = {
-      {"urn:a<b", "urn:a&lt;b"}, {"urn:\"q\"", "urn:&quot;q&quot;"}, {"urn:\t\n\r", "urn:&#9;&#10;&#13;"}};
+  const std::pair<const char*, const char*> written[] = {{"urn:a<b", "urn:a&lt;b"},
+                                                         {"urn:\"q\"", "urn:&quot;q&quot;"},
+                                                         {"urn:\t\n\r", "urn:&#9;&#10;&#13;"}};
   for (const auto& [uri, markup] : written)
-    EXPECT_NE(converter.BuildRequest(u"x", uri).find("<UserAuth xmlns=\"" + std::string(markup) + "\">"),
-              std::string::npos)
+    EXPECT_NE(
+        converter.BuildRequest(u"x", uri).find("<UserAuth xmlns=\"" + std::string(markup) + "\">"),
+        std::string::npos)
         << uri;
 }
 

@@ -17,7 +17,9 @@ class OptionSet {
   constexpr bool operator==(const OptionSet&) const = default;
 
  private:
-  static constexpr std::uint32_t Bit(Enum o) { return std::uint32_t{1} << static_cast<unsigned>(o); }
+  static constexpr std::uint32_t Bit(Enum o) {
+    return std::uint32_t{1} << static_cast<unsigned>(o);
+  }
   std::uint32_t bits_ = 0;
 };
 

@@ -1,20 +1,15 @@
 #include "soap/MimeCut.h"
 
-#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
 
 #include "Errors.h"
+#include "text/AsciiText.h"
 
 namespace {
 
 constexpr std::string_view CrLf = "\r\n";
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 // Reads the answer line by line; a line ends after CR LF or at the end of the answer.
 class Lines {
@@ -42,23 +37,8 @@ class Lines {
 
 bool IsBoundaryLine(std::string_view line, bool ended, std::string_view boundary) {
   const std::string dashed = "--" + std::string(boundary);
-  if (EqualsIgnoringCase(line, dashed)) return ended;
-  return EqualsIgnoringCase(line, dashed + "--") || EqualsIgnoringCase(line, boundary);
-}
-
-// Header bytes read as ISO-8859-1, as HTTP reads them, in UTF-8 for a message.
-std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string text;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      text.push_back(c);
-    } else {
-      text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-      text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-    }
-  }
-  return text;
+  if (EqualsIgnoringAsciiCase(line, dashed)) return ended;
+  return EqualsIgnoringAsciiCase(line, dashed + "--") || EqualsIgnoringAsciiCase(line, boundary);
 }
 
 long long ContentLength(const std::string& value) {
@@ -89,7 +69,7 @@ std::string_view FirstMimePartBody(std::string_view answer, std::string_view bou
     hasHeaders = true;
     const size_t colon = line.find(": ");
     if (colon == std::string_view::npos) continue;
-    if (!contentLength && EqualsIgnoringCase(line.substr(0, colon), "Content-Length")) {
+    if (!contentLength && EqualsIgnoringAsciiCase(line.substr(0, colon), "Content-Length")) {
       contentLength = std::string(line.substr(colon + 2));
     }
   }

@@ -1,21 +1,16 @@
 #include "soap/UserAuthResponse.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "Errors.h"
 #include "soap/SoapNamespaces.h"
 #include "soap/Utf16Text.h"
+#include "text/AsciiText.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlNode.h"
 
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 void CheckEnvelope(const xmlNode* envelope) {
   if (!envelope) throw ESOAPDomConvertError("Invalid SOAP Response");
@@ -31,7 +26,8 @@ void CheckEnvelope(const xmlNode* envelope) {
 void CheckHeaderEntries(const xmlNode* header) {
   for (const xmlNode* entry : ElementChildren(header)) {
     const auto mustUnderstand = Attribute(entry, "mustUnderstand", SoapEnvelopeNamespace);
-    if (mustUnderstand && (*mustUnderstand == "1" || EqualsIgnoringCase(*mustUnderstand, "true"))) {
+    if (mustUnderstand &&
+        (*mustUnderstand == "1" || EqualsIgnoringAsciiCase(*mustUnderstand, "true"))) {
       throw ERemotableException("Soap header " + std::string(LocalName(entry)) +
                                     " with attribute 'mustUnderstand' set to true was not handled",
                                 "MustUnderstand");
@@ -56,10 +52,10 @@ std::string SingleText(const xmlNode* element) {
   const xmlNode* detail = nullptr;
   for (const xmlNode* child = fault->children; child; child = child->next) {
     const std::string_view name = LocalName(child);
-    if (EqualsIgnoringCase(name, "faultcode")) code = child;
-    if (EqualsIgnoringCase(name, "faultstring")) text = child;
-    if (EqualsIgnoringCase(name, "faultactor")) actor = child;
-    if (EqualsIgnoringCase(name, "detail")) detail = child;
+    if (EqualsIgnoringAsciiCase(name, "faultcode")) code = child;
+    if (EqualsIgnoringAsciiCase(name, "faultstring")) text = child;
+    if (EqualsIgnoringAsciiCase(name, "faultactor")) actor = child;
+    if (EqualsIgnoringAsciiCase(name, "detail")) detail = child;
   }
   ERemotableException error(text ? SingleText(text) : std::string());
   if (actor) error.FaultActor = SingleText(actor);
@@ -73,7 +69,8 @@ const xmlNode* ResultElement(const xmlNode* response) {
   if (only && !NextSiblingElement(only)) return only;
   for (const xmlNode* child : ElementChildren(response)) {
     const std::string_view name = LocalName(child);
-    if (EqualsIgnoringCase(name, "Result") || EqualsIgnoringCase(name, "Return")) return child;
+    if (EqualsIgnoringAsciiCase(name, "Result") || EqualsIgnoringAsciiCase(name, "Return"))
+      return child;
   }
   return nullptr;
 }
