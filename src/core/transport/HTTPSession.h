@@ -54,7 +54,7 @@ struct THTTPReqResp::State {
   std::exception_ptr pending;
 
   // The login. The server credentials belong to one origin: the server whose challenge they
-  // were given for, or else the first one they were offered to. Empty while none is held.
+  // were given for, or else the first one they were offered to; empty until then.
   std::string loginOrigin;
   // The schemes the login's server and the proxy last asked for; credentials are offered in these.
   unsigned long serverSchemes = CURLAUTH_ANY;
