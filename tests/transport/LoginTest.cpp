@@ -173,3 +173,41 @@ TEST_F(TransportTest, AnUnchallenged401IsTheStatusError) {
   ASSERT_EQ(prompt.told.size(), 1u) << "the POST's handler goes on; a fetch does not ask";
   EXPECT_FALSE(prompt.told[0].Challenged);
 }
+
+// A login given for one server stays with it: another server reached by the same transport,
+// by a POST on the kept session or by a fetch, gets no Authorization line, and its own
+// challenge prompts anew.
+class LoginOriginTest : public TransportTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  std::string Send(const std::string& url) {
+    if (!GetParam()) return Post(url, "<e/>");
+    transport.SetURL(url);
+    std::string document;
+    transport.FetchDocument(document);
+    return document;
+  }
+};
+
+TEST_P(LoginOriginTest, ALoginIsNotSentToAnotherServer) {
+  const std::string challenge =
+      HttpAnswer("HTTP/1.1 401 Unauthorized", {"WWW-Authenticate: Basic realm=\"r\""}, "no");
+  LoopbackServer a({{challenge}, {XmlOk()}});
+  LoopbackServer b({{challenge}, {XmlOk()}});
+  ScriptedPrompt prompt{{"alice", "secret"}, {"carol", "pw"}};
+  Install(transport, prompt);
+  EXPECT_EQ(Send(a.Url("/a")), "<ok/>");
+  EXPECT_EQ(Send(b.Url("/b")), "<ok/>");
+  const auto received = b.Requests();
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].bytes.find("Authorization:"), std::string::npos) << received[0].bytes;
+  EXPECT_NE(received[1].bytes.find("\r\nAuthorization: Basic Y2Fyb2w6cHc=\r\n"), std::string::npos);
+  const auto challenges = prompt.Challenges();
+  ASSERT_EQ(challenges.size(), 2u);
+  EXPECT_EQ(challenges[1].Server, "127.0.0.1:" + std::to_string(b.Port()));
+  EXPECT_FALSE(challenges[1].Refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reaches, LoginOriginTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& reach) {
+                           return reach.param ? "Fetch" : "Post";
+                         });

@@ -1,8 +1,10 @@
-// A login given at the prompt for a document's server serves the fetches that follow.
+// A login given at the prompt for a document's server serves the fetches that follow from that
+// server, and only those.
 
 #include <gtest/gtest.h>
 
 #include "AuthServerProcess.h"
+#include "LoopbackServer.h"
 #include "wsdl/TStreamLoader.h"
 
 TEST(StreamLoaderLogin, IsAskedForOnceAcrossFetches) {
@@ -18,4 +20,20 @@ TEST(StreamLoaderLogin, IsAskedForOnceAcrossFetches) {
   EXPECT_EQ(loader.Load(server.Url() + "main.wsdl"), "<ok/>");
   EXPECT_EQ(loader.Load(server.Url() + "import.wsdl"), "<ok/>");
   EXPECT_EQ(prompts, 1);
+}
+
+TEST(StreamLoaderLogin, StaysWithTheServerItWasGivenFor) {
+  AuthServerProcess server("Basic", "alice", "s3cret", "Documents");
+  LoopbackServer other(
+      {{HttpAnswer("HTTP/1.1 200 OK", {"Content-Type: text/xml; charset=utf-8"}, "<ok/>")}});
+  TStreamLoader loader;
+  loader.Transport().ErrorHandler = [](const THandlerContext& context) {
+    if (!context.Challenged) return THandlerAnswer::GoOn;
+    context.SetCredentials("alice", "s3cret");
+    return THandlerAnswer::SendAgain;
+  };
+  EXPECT_EQ(loader.Load(server.Url() + "main.wsdl"), "<ok/>");
+  EXPECT_EQ(loader.Load(other.Url("/import.wsdl")), "<ok/>");
+  ASSERT_EQ(other.Requests().size(), 1u);
+  EXPECT_EQ(other.Requests()[0].bytes.find("Authorization:"), std::string::npos);
 }

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <memory>
 
@@ -56,4 +58,11 @@ HTTPAddress ParseHTTPAddress(const std::string& url) {
   curl_url_set(parsed.get(), CURLUPART_FRAGMENT, nullptr, 0);
   address.Target = Part(parsed.get(), CURLUPART_URL);
   return address;
+}
+
+std::string OriginOf(const HTTPAddress& address) {
+  std::string host = address.Host;
+  std::transform(host.begin(), host.end(), host.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return address.Scheme + "://" + host + ":" + std::to_string(address.Port);
 }

@@ -17,3 +17,6 @@ HTTPAddress ParseHTTPAddress(const std::string& url);
 
 // True when `text` holds a carriage return or a line feed.
 bool HoldsLineBreak(const std::string& text);
+
+// The origin of `address` (RFC 6454) as one text: scheme, host in lower case and port.
+std::string OriginOf(const HTTPAddress& address);

@@ -1,25 +1,15 @@
 #include "transport/THTTPReqResp.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <exception>
 #include <istream>
 
 #include "Errors.h"
-#include "transport/AnswerHeaders.h"
-#include "transport/AuthChallenge.h"
-#include "transport/CurlHandles.h"
-#include "transport/HTTPAddress.h"
-#include "transport/IdleWatch.h"
+#include "transport/HTTPSession.h"
 #include "transport/MimeBoundary.h"
 #include "transport/TransportErrorText.h"
 
 namespace {
-
-// A body up to this size goes to libcurl in one piece; a larger one in pieces of at most this
-// size, read from the request stream straight into libcurl's upload buffer of the same size.
-constexpr std::size_t SingleSendLimit = 32768;
 
 // The most room reserved ahead from a Content-Length, whatever the server announces.
 constexpr std::uint64_t ReserveLimit = 64 * 1024 * 1024;
@@ -31,14 +21,6 @@ bool EqualsIgnoringCase(const std::string& text, std::string_view expected) {
          });
 }
 
-bool IsChallengeStatus(long status) { return status == 401 || status == 407; }
-
-// "host:port", with an IPv6 address in brackets.
-std::string HostAndPort(const std::string& host, long port) {
-  const bool bare6 = host.find(':') != std::string::npos && !host.starts_with('[');
-  return (bare6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
-}
-
 // True when the handler asks for the request to be sent again; its "cancelled" is the silent
 // abort.
 bool SendsAgain(THandlerAnswer answer) {
@@ -47,67 +29,6 @@ bool SendsAgain(THandlerAnswer answer) {
 }
 
 }  // namespace
-
-struct THTTPReqResp::State {
-  explicit State(THTTPReqResp& transport) : owner(transport) {}
-
-  THTTPReqResp& owner;
-  std::string url;
-  HTTPAddress address;
-  std::string soapAction;
-  std::string mimeBoundary;
-
-  // The session: one easy handle whose connection libcurl keeps alive.
-  CurlHeaderList postHeaders;
-  CurlEasy session;
-  CurlErrorBuffer errors;
-  IdleWatch idle;
-  bool urlApplied = false;
-  bool headersApplied = false;
-  std::string headersAction;  // the action `postHeaders` was built for
-  bool headersKeepAlive = false;
-  bool headersUTF8 = false;
-  bool keepAliveNeeded = false;  // the peer answered HTTP/1.0 and keeps the connection on request
-  std::array<char, SingleSendLimit> body;
-
-  // One transfer.
-  AnswerHeaders headers;
-  std::string* response = nullptr;
-  std::istream* request = nullptr;
-  std::uint64_t bodySize = 0;
-  std::uint64_t remaining = 0;
-  bool askAfterSend = false;
-  bool askAfterPiece = false;
-  bool sendAgain = false;
-  bool deferred = false;
-  // The schemes the server and the proxy last asked for; credentials are offered in these.
-  unsigned long serverSchemes = CURLAUTH_ANY;
-  unsigned long proxySchemes =
-      CURLAUTH_ANY;  // a challenge that libcurl, holding credentials, may still answer itself
-  std::exception_ptr pending;
-
-  void OpenSession(bool post);
-  void CloseSession();
-  void ApplyCredentials();
-  bool HoldsCredentials(bool proxy) const;
-  void ApplyPostHeaders();
-  void SetBody(std::istream& stream);
-  bool Perform();
-  [[noreturn]] void RaiseTransportError(CURLcode code) const;
-  [[noreturn]] void RaiseStatusError() const;
-  THandlerContext ContextFor(int errorCode, long statusCode);
-  bool AskAboutAnswer(long statusCode);
-  THandlerAnswer Ask(const THandlerContext& context) const;
-
-  static size_t OnHeader(char* data, size_t size, size_t count, void* self);
-  static size_t OnBody(char* data, size_t size, size_t count, void* self);
-  static size_t OnRead(char* buffer, size_t size, size_t count, void* self);
-  static int OnSeek(void* self, curl_off_t offset, int origin);
-  size_t TakeHeader(std::string_view line);
-  size_t TakeBody(std::string_view piece);
-  size_t ReadPiece(char* buffer, std::size_t room);
-  int Rewind(curl_off_t offset, int origin);
-};
 
 THTTPReqResp::THTTPReqResp() : state_(std::make_unique<State>(*this)) {}
 THTTPReqResp::~THTTPReqResp() = default;
@@ -202,9 +123,7 @@ void THTTPReqResp::State::OpenSession(bool post) {
     curl_easy_setopt(handle, CURLOPT_NOPROXY, owner.ProxyByPass.c_str());
   }
   if (!owner.CAFile.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, owner.CAFile.c_str());
-  ApplyCredentials();
-  curl_easy_setopt(handle, CURLOPT_URL, address.Target.c_str());
-  urlApplied = true;
+  ApplyURL();
   headersApplied = false;
   if (post) {
     curl_easy_setopt(handle, CURLOPT_POST, 1L);
@@ -216,26 +135,11 @@ void THTTPReqResp::State::OpenSession(bool post) {
   }
 }
 
-// Credentials go only to a server or proxy that has asked for them, in the schemes it named:
-// libcurl sends a single named Basic ahead on each later request, and for any other choice
-// first learns from a new challenge what to answer, in the strongest scheme offered.
-void THTTPReqResp::State::ApplyCredentials() {
-  CURL* handle = session.get();
-  if (HoldsCredentials(false)) {
-    curl_easy_setopt(handle, CURLOPT_HTTPAUTH, serverSchemes);
-    curl_easy_setopt(handle, CURLOPT_USERNAME, owner.UserName.c_str());
-    curl_easy_setopt(handle, CURLOPT_PASSWORD, owner.Password.c_str());
-  }
-  if (HoldsCredentials(true)) {
-    curl_easy_setopt(handle, CURLOPT_PROXYAUTH, proxySchemes);
-    curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, owner.ProxyUserName.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, owner.ProxyPassword.c_str());
-  }
-}
-
-bool THTTPReqResp::State::HoldsCredentials(bool proxy) const {
-  return proxy ? !owner.ProxyUserName.empty() || !owner.ProxyPassword.empty()
-               : !owner.UserName.empty() || !owner.Password.empty();
+// The address, and the credentials that go to it.
+void THTTPReqResp::State::ApplyURL() {
+  curl_easy_setopt(session.get(), CURLOPT_URL, address.Target.c_str());
+  urlApplied = true;
+  ApplyCredentials();
 }
 
 void THTTPReqResp::State::CloseSession() {
@@ -246,10 +150,7 @@ void THTTPReqResp::State::CloseSession() {
 // The POST's own lines: libcurl's Accept and Expect lines removed, then SOAPAction and
 // Content-Type, and the keep-alive request an HTTP/1.0 peer needs to keep the connection.
 void THTTPReqResp::State::ApplyPostHeaders() {
-  if (!urlApplied) {
-    curl_easy_setopt(session.get(), CURLOPT_URL, address.Target.c_str());
-    urlApplied = true;
-  }
+  if (!urlApplied) ApplyURL();
   const bool current = postHeaders.Get() && headersAction == soapAction &&
                        headersKeepAlive == keepAliveNeeded && headersUTF8 == owner.UseUTF8InHeader;
   if (!current) {
@@ -335,37 +236,6 @@ void THTTPReqResp::State::RaiseStatusError() const {
                            static_cast<int>(status));
 }
 
-THandlerContext THTTPReqResp::State::ContextFor(int errorCode, long statusCode) {
-  THandlerContext context;
-  context.ErrorCode = errorCode;
-  context.StatusCode = statusCode;
-  context.Proxy = statusCode == 407;
-  const auto& challenges = context.Proxy ? headers.ProxyChallenges() : headers.ServerChallenges();
-  context.Challenged = IsChallengeStatus(statusCode) && !challenges.empty();
-  if (!context.Challenged) return context;
-  context.Realm = ChallengeRealm(challenges);
-  context.Refused = HoldsCredentials(context.Proxy);
-  if (context.Proxy) {
-    char* ip = nullptr;
-    long port = 0;
-    curl_easy_getinfo(session.get(), CURLINFO_PRIMARY_IP, &ip);
-    curl_easy_getinfo(session.get(), CURLINFO_PRIMARY_PORT, &port);
-    context.Server = HostAndPort(ip ? ip : "", port);
-    context.Encrypted = EqualsIgnoringCase(owner.Proxy.substr(0, 8), "https://");
-  } else {
-    context.Server = HostAndPort(address.Host, address.Port);
-    context.Encrypted = address.Scheme == "https";
-  }
-  (context.Proxy ? proxySchemes : serverSchemes) = ChallengeSchemes(challenges);
-  context.SetCredentials = [this, proxy = context.Proxy](const std::string& userName,
-                                                         const std::string& password) {
-    (proxy ? owner.ProxyUserName : owner.UserName) = userName;
-    (proxy ? owner.ProxyPassword : owner.Password) = password;
-    if (session) ApplyCredentials();
-  };
-  return context;
-}
-
 // Asks the handler about an answer whose header block is complete: after every one-piece POST,
 // and after any send that met a challenge. True when the request is to be sent again.
 bool THTTPReqResp::State::AskAboutAnswer(long statusCode) {
@@ -404,7 +274,7 @@ size_t THTTPReqResp::State::TakeHeader(std::string_view line) {
     if (line.starts_with("HTTP/")) deferred = false;
     if (!headers.Take(line)) return line.size();
     const long status = headers.Status();
-    if (IsChallengeStatus(status) && HoldsCredentials(status == 407)) {
+    if (AnswersChallenge(status)) {
       deferred = true;
       return line.size();
     }
