@@ -12,6 +12,7 @@
 #include "Fixtures.h"
 #include "LoopbackServer.h"
 #include "wsdl/TWSDLItems.h"
+#include "wsdl/WsdlImports.h"
 
 namespace {
 
@@ -182,6 +183,67 @@ TEST(WsdlHttp, ImportFailuresNameTheImport) {
                     "Import cycle: the document is imported again by '" +
                         server.Url("/Authenticate.asmx?wsdl") + "'"));
   EXPECT_EQ(server.Requests().size(), 4u);
+}
+
+// A WSDL document in the default namespace with the given content.
+std::string Definitions(const std::string& content) {
+  return R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/")"
+         R"( xmlns:http="http://schemas.xmlsoap.org/wsdl/http/">)" +
+         content + "</definitions>";
+}
+
+TEST(WsdlHttp, ImportsThatDeepenAtEveryLevelEndInAnError) {
+  // Every path answers with a document importing "x/a.wsdl" below itself.
+  const std::vector<ScriptedReply> script(
+      wsdl::WsdlImports::MaxNesting + 4, Document(Definitions(R"(<import location="x/a.wsdl"/>)")));
+  LoopbackServer server(script);
+  TWSDLItems wsdl(server.Url("/a.wsdl"));
+  std::string tooDeep = "/";
+  for (std::size_t level = 0; level <= wsdl::WsdlImports::MaxNesting; ++level) tooDeep += "x/";
+  EXPECT_EQ(MessageOf([&] { wsdl.FindSoapAction("AuthenticateSoap", "UserAuth"); }),
+            Wrapped(server.Url(tooDeep + "a.wsdl"), "Imports nested too deeply"));
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), wsdl::WsdlImports::MaxNesting + 1);
+  EXPECT_EQ(RequestLine(requests.back()),
+            "GET " + tooDeep.substr(0, tooDeep.size() - 2) + "a.wsdl HTTP/1.1");
+}
+
+TEST(WsdlHttp, ImportReachedTwiceInOneLookupIsFetchedOnce) {
+  // a imports b and c; both import d.
+  LoopbackServer server({
+      Document(Definitions(
+          R"(<import location="b.wsdl"/><import location="c.wsdl"/><service name="A"/>)")),
+      Document(Definitions(R"(<import location="d.wsdl"/><service name="B"/>)")),
+      Document(Definitions(R"(<service name="D"/>)")),
+      Document(Definitions(R"(<import location="d.wsdl"/><service name="C"/>)")),
+  });
+  TWSDLItems wsdl(server.Url("/a.wsdl"));
+  EXPECT_EQ(wsdl.ServiceNames(), (std::vector<std::string>{"A", "B", "D", "C"}));
+  std::vector<std::string> lines;
+  for (const auto& request : server.Requests()) lines.push_back(RequestLine(request));
+  EXPECT_EQ(lines, (std::vector<std::string>{"GET /a.wsdl HTTP/1.1", "GET /b.wsdl HTTP/1.1",
+                                             "GET /d.wsdl HTTP/1.1", "GET /c.wsdl HTTP/1.1"}));
+}
+
+TEST(WsdlHttp, EveryPortsBindingIsLookedUpThroughTheImportsAgain) {
+  const std::string bindings =
+      Definitions(R"(<binding name="Get"><http:binding verb="GET"/></binding>)"
+                  R"(<binding name="Post"><http:binding verb="POST"/></binding>)"
+                  R"(<binding name="Soap"/>)");
+  LoopbackServer server({
+      Document(
+          Definitions(R"(<import location="bindings.wsdl"/><service name="S">)"
+                      R"(<port name="ByGet" binding="Get"/><port name="ByPost" binding="Post"/>)"
+                      R"(<port name="BySoap" binding="Soap"/></service>)")),
+      Document(bindings),
+      Document(bindings),
+      Document(bindings),
+      Document(bindings),
+  });
+  TWSDLItems wsdl(server.Url("/a.wsdl"));
+  EXPECT_EQ(wsdl.SoapPortNames("S"), std::vector<std::string>{"BySoap"});
+  // One fetch for each port's binding, and one for the ports of the import's own services.
+  EXPECT_EQ(server.Requests().size(), 5u);
 }
 
 }  // namespace

@@ -112,4 +112,23 @@ TEST_F(WsdlFile, DocumentDeclaresItsEncoding) {
             "http://127.0.0.1/caf\xc3\xa9.asmx");
 }
 
+TEST_F(WsdlFile, RelativeNameInARemovedWorkingFolderIsALoadFailure) {
+  const std::filesystem::path kept = std::filesystem::current_path();
+  const std::filesystem::path gone = folder_ / "gone";
+  std::filesystem::create_directory(gone);
+  std::filesystem::current_path(gone);
+  std::filesystem::remove(gone);
+  TWSDLItems wsdl("Authenticate.wsdl");
+  const std::string message = LoadMessage(wsdl);
+  std::filesystem::current_path(kept);
+
+  // The relative name cannot be made absolute: the reason is given wrapped, and nothing is kept.
+  const std::string start =
+      "Unable to load WSDL File/Location: Authenticate.wsdl.  Error [filesystem error: cannot "
+      "make absolute path: No such file or directory";
+  EXPECT_EQ(message.substr(0, start.size()), start) << message;
+  EXPECT_EQ(message.back(), ']');
+  EXPECT_FALSE(wsdl.IsLoaded());
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "wsdl/TWSDLItems.h"
 
+#include <filesystem>
+
 #include "Errors.h"
 #include "wsdl/LookupMemo.h"
 #include "wsdl/WsdlLoad.h"
@@ -44,10 +46,17 @@ bool TWSDLItems::IsLoaded() const { return tree_ != nullptr; }
 
 void TWSDLItems::ActivateDocument() {
   if (tree_) return;
+  std::string location;
+  try {
+    location = wsdl::CanonicalLocation(wsdl::TrimLocation(fileName_));
+  } catch (const std::filesystem::filesystem_error& failure) {
+    throw Exception(wsdl::LoadFailureMessage(fileName_, failure.what()));
+  }
   XmlDocPtr doc = wsdl::LoadWsdlDocument(loader_, fileName_);
-  tree_ = std::make_unique<Tree>();
-  tree_->doc = std::move(doc);
-  tree_->location = wsdl::CanonicalLocation(wsdl::TrimLocation(fileName_));
+  auto tree = std::make_unique<Tree>();
+  tree->doc = std::move(doc);
+  tree->location = std::move(location);
+  tree_ = std::move(tree);
 }
 
 TWSDLItems::Tree& TWSDLItems::Definitions() {

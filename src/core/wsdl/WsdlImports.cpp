@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <utility>
 
 #include "Errors.h"
 #include "wsdl/WsdlLoad.h"
@@ -28,6 +29,11 @@ class OpenDocument {
 
 }  // namespace
 
+WsdlImports::NestedSearch::NestedSearch(WsdlImports& imports)
+    : imports_(imports), outerLoaded_(std::exchange(imports.loaded_, {})) {}
+
+WsdlImports::NestedSearch::~NestedSearch() { imports_.loaded_ = std::move(outerLoaded_); }
+
 bool WsdlImports::Search(const WsdlDocument& document, ImportOrder order, const Visit& visit) {
   std::vector<const xmlNode*> imports;
   for (auto* import = FindChild(document.root, "import", NamespaceUri(document.root)); import;
@@ -53,7 +59,11 @@ bool WsdlImports::SearchOne(const WsdlDocument& document, const xmlNode* import,
   if (std::ranges::find(open_, location) != open_.end())
     throw Exception(LoadFailureMessage(
         location, "Import cycle: the document is imported again by '" + document.location + "'"));
+  if (loaded_.contains(location)) return false;
+  if (open_.size() > MaxNesting)
+    throw Exception(LoadFailureMessage(location, "Imports nested too deeply"));
 
+  loaded_.insert(location);
   const XmlDocPtr imported = LoadWsdlDocument(loader_, location);
   const xmlNode* root = xmlDocGetRootElement(imported.get());
   if (!IsDefinitions(root)) return false;

@@ -4,7 +4,9 @@
 
 #include <libxml/tree.h>
 
+#include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,12 +27,30 @@ class WsdlImports {
   // Returns true when the search is over.
   using Visit = std::function<bool(const WsdlDocument& imported)>;
 
+  // How many imports deep a search goes: a hostile server could deepen it for ever.
+  static constexpr std::size_t MaxNesting = 16;
+
+  // A search of its own inside the current one, for as long as it lives: it loads again the
+  // documents the current search has loaded, and the current search goes on as before after it.
+  class NestedSearch {
+   public:
+    explicit NestedSearch(WsdlImports& imports);
+    ~NestedSearch();
+    NestedSearch(const NestedSearch&) = delete;
+    NestedSearch& operator=(const NestedSearch&) = delete;
+
+   private:
+    WsdlImports& imports_;
+    std::set<std::string> outerLoaded_;
+  };
+
   explicit WsdlImports(TStreamLoader& loader) : loader_(loader) {}
 
   // Loads the imports of `document` one by one in `order` and visits each whose root is WSDL
-  // definitions, until a visit returns true; returns whether one did. A failing import, a file
-  // import from an http(s) document and an import cycle raise the load-failure message naming
-  // the import.
+  // definitions, until a visit returns true; returns whether one did. The searches of this object
+  // make one search: an import whose location it has loaded already is passed over. A failing
+  // import, a file import from an http(s) document, an import cycle and imports nested deeper
+  // than MaxNesting raise the load-failure message naming the import.
   bool Search(const WsdlDocument& document, ImportOrder order, const Visit& visit);
   // Whether any search of this object came to an import (and so loaded, or tried to load, it).
   bool Reached() const { return reached_; }
@@ -40,7 +60,8 @@ class WsdlImports {
 
   TStreamLoader& loader_;
   std::vector<std::string>
-      open_;  // the documents whose imports are being searched, outermost first
+      open_;                      // the documents whose imports are being searched, outermost first
+  std::set<std::string> loaded_;  // the imports this search has loaded
   bool reached_ = false;
 };
 

@@ -134,9 +134,12 @@ std::optional<bool> WsdlLookups::HasHttpVerb(const WsdlDocument& document,
 void WsdlLookups::SoapPortNames(const WsdlDocument& document, std::string_view service,
                                 std::vector<std::string>& names) {
   ForEachNamed(document, document.root, "service", service, [&](const xmlNode* element) {
-    for (auto* port = WsdlChild(element, "port"); port; port = NextLike(port))
+    for (auto* port = WsdlChild(element, "port"); port; port = NextLike(port)) {
+      // Each port's binding is looked up through all the imports, whatever this search has seen.
+      const WsdlImports::NestedSearch bindingSearch(imports_);
       if (!HasHttpVerb(document, AttributeText(port, "binding")).value_or(false))
         names.push_back(AttributeText(port, "name"));
+    }
     return false;
   });
   imports_.Search(document, ImportOrder::FirstToLast, [&](const WsdlDocument& imported) {
