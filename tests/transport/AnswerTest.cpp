@@ -29,6 +29,8 @@ const std::vector<StatusCase> StatusCases = {
     {"HTTP/1.1 404 Not Found", {"Content-Type: text/html"}, "Not Found (404)", 404},
     {"HTTP/1.1 301 Moved Permanently", {"Location: /elsewhere"}, "Moved Permanently (301)", 301},
     {"HTTP/1.1 403 Verboten hier", {}, "Verboten hier (403)", 403},
+    // A reason phrase is ISO-8859-1: its bytes are shown as the characters they stand for.
+    {"HTTP/1.1 404 Nicht gefunden \xFC", {}, "Nicht gefunden \xC3\xBC (404)", 404},
 };
 
 }  // namespace

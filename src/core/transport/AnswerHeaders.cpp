@@ -1,7 +1,8 @@
 #include "transport/AnswerHeaders.h"
 
-#include <algorithm>
 #include <charconv>
+
+#include "text/AsciiText.h"
 
 namespace {
 
@@ -15,14 +16,6 @@ std::string_view WithoutLineEnd(std::string_view line) {
 std::string_view TrimmedLeft(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   return text;
-}
-
-// `expected` is in lower case; header names are ASCII.
-bool NameIs(std::string_view name, std::string_view expected) {
-  return name.size() == expected.size() &&
-         std::equal(name.begin(), name.end(), expected.begin(), [](char a, char b) {
-           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-         });
 }
 
 }  // namespace
@@ -67,15 +60,15 @@ void AnswerHeaders::TakeField(std::string_view line) {
   if (colon == std::string_view::npos) return;
   const std::string_view name = line.substr(0, colon);
   const std::string_view value = TrimmedLeft(line.substr(colon + 1));
-  if (NameIs(name, "content-type")) {
+  if (EqualsIgnoringAsciiCase(name, "content-type")) {
     contentType_.assign(value.substr(0, ContentTypeLimit));
-  } else if (NameIs(name, "content-length")) {
+  } else if (EqualsIgnoringAsciiCase(name, "content-length")) {
     std::uint64_t length = 0;
     if (std::from_chars(value.data(), value.data() + value.size(), length).ec == std::errc())
       contentLength_ = length;
-  } else if (NameIs(name, "www-authenticate")) {
+  } else if (EqualsIgnoringAsciiCase(name, "www-authenticate")) {
     serverChallenges_.emplace_back(value);
-  } else if (NameIs(name, "proxy-authenticate")) {
+  } else if (EqualsIgnoringAsciiCase(name, "proxy-authenticate")) {
     proxyChallenges_.emplace_back(value);
   }
 }

@@ -2,19 +2,12 @@
 
 #include <curl/curl.h>
 
-#include <cctype>
+#include "text/AsciiText.h"
 
 namespace {
 
 bool IsTokenBoundary(std::string_view text, std::size_t at) {
   return at == 0 || text[at - 1] == ' ' || text[at - 1] == '\t' || text[at - 1] == ',';
-}
-
-bool StartsWithWord(std::string_view text, std::string_view lowerWord) {
-  if (text.size() < lowerWord.size()) return false;
-  for (std::size_t i = 0; i < lowerWord.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != lowerWord[i]) return false;
-  return true;
 }
 
 unsigned long SchemeOf(std::string_view value) {
@@ -28,7 +21,8 @@ unsigned long SchemeOf(std::string_view value) {
                  {"ntlm", CURLAUTH_NTLM},
                  {"negotiate", CURLAUTH_NEGOTIATE}};
   for (const auto& scheme : schemes)
-    if (word.size() == scheme.name.size() && StartsWithWord(word, scheme.name)) return scheme.bit;
+    if (word.size() == scheme.name.size() && StartsWithIgnoringAsciiCase(word, scheme.name))
+      return scheme.bit;
   return 0;
 }
 
@@ -66,7 +60,8 @@ std::string RealmOf(std::string_view value) {
       quoted = true;
       continue;
     }
-    if (!IsTokenBoundary(value, i) || !StartsWithWord(value.substr(i), "realm")) continue;
+    if (!IsTokenBoundary(value, i) || !StartsWithIgnoringAsciiCase(value.substr(i), "realm"))
+      continue;
     std::size_t at = i + 5;
     while (at < value.size() && (value[at] == ' ' || value[at] == '\t')) ++at;
     if (at >= value.size() || value[at] != '=') continue;

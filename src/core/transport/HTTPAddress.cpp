@@ -3,11 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <memory>
 
 #include "Errors.h"
+#include "text/AsciiText.h"
 
 namespace {
 
@@ -62,7 +62,6 @@ HTTPAddress ParseHTTPAddress(const std::string& url) {
 
 std::string OriginOf(const HTTPAddress& address) {
   std::string host = address.Host;
-  std::transform(host.begin(), host.end(), host.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(host.begin(), host.end(), host.begin(), AsciiLower);
   return address.Scheme + "://" + host + ":" + std::to_string(address.Port);
 }

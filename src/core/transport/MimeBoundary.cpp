@@ -1,16 +1,13 @@
 #include "transport/MimeBoundary.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string_view>
+
+#include "text/AsciiText.h"
 
 std::string MimeBoundaryOf(const std::string& contentType) {
   constexpr std::string_view kind = "multipart/related";
   constexpr std::string_view key = "boundary=";
-  if (contentType.size() < kind.size() ||
-      !std::equal(kind.begin(), kind.end(), contentType.begin(),
-                  [](char k, char c) { return k == std::tolower(static_cast<unsigned char>(c)); }))
-    return {};
+  if (!StartsWithIgnoringAsciiCase(contentType, kind)) return {};
   const std::size_t at = contentType.find(key);
   if (at == std::string::npos) return {};
   const std::string rest = contentType.substr(at + key.size());

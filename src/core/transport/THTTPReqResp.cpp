@@ -5,6 +5,7 @@
 #include <istream>
 
 #include "Errors.h"
+#include "text/AsciiText.h"
 #include "transport/HTTPSession.h"
 #include "transport/MimeBoundary.h"
 #include "transport/TransportErrorText.h"
@@ -13,13 +14,6 @@ namespace {
 
 // The most room reserved ahead from a Content-Length, whatever the server announces.
 constexpr std::uint64_t ReserveLimit = 64 * 1024 * 1024;
-
-bool EqualsIgnoringCase(const std::string& text, std::string_view expected) {
-  return text.size() == expected.size() &&
-         std::equal(text.begin(), text.end(), expected.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
-}
 
 // True when the handler asks for the request to be sent again; its "cancelled" is the silent
 // abort.
@@ -65,9 +59,9 @@ void THTTPReqResp::ExchangeRequest(std::istream& request, std::string& response)
     s.response = &response;
     while (s.Perform()) s.SetBody(request);
     const std::string& type = s.headers.ContentType();
-    if (EqualsIgnoringCase(type, "text/plain") || EqualsIgnoringCase(type, "text/html"))
-      throw ESOAPHTTPException("Received content of invalid Content-Type setting: " + type +
-                               " - SOAP expects \"text/xml\"");
+    if (EqualsIgnoringAsciiCase(type, "text/plain") || EqualsIgnoringAsciiCase(type, "text/html"))
+      throw ESOAPHTTPException("Received content of invalid Content-Type setting: " +
+                               Latin1ToUtf8(type) + " - SOAP expects \"text/xml\"");
     long version = 0;
     curl_easy_getinfo(s.session.get(), CURLINFO_HTTP_VERSION, &version);
     s.keepAliveNeeded = version == CURL_HTTP_VERSION_1_0;
@@ -232,8 +226,9 @@ void THTTPReqResp::State::RaiseTransportError(CURLcode code) const {
 
 void THTTPReqResp::State::RaiseStatusError() const {
   const long status = headers.Status();
-  throw ESOAPHTTPException(headers.Reason() + " (" + std::to_string(status) + ") - '" + url + "'",
-                           static_cast<int>(status));
+  throw ESOAPHTTPException(
+      Latin1ToUtf8(headers.Reason()) + " (" + std::to_string(status) + ") - '" + url + "'",
+      static_cast<int>(status));
 }
 
 // Asks the handler about an answer whose header block is complete: after every one-piece POST,

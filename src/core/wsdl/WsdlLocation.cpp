@@ -6,14 +6,11 @@
 #include <filesystem>
 
 #include "Errors.h"
+#include "text/AsciiText.h"
 #include "wsdl/WsdlNames.h"
 
 namespace wsdl {
 namespace {
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
-  return text.size() >= start.size() && SameNamespace(text.substr(0, start.size()), start);
-}
 
 std::string ResolveUrl(const std::string& base, const std::string& relative) {
   xmlChar* resolved = xmlBuildURI(reinterpret_cast<const xmlChar*>(relative.c_str()),
@@ -34,8 +31,8 @@ std::string TrimLocation(std::string_view location) {
 }
 
 bool IsHttpLocation(std::string_view location) {
-  return StartsWithIgnoringCase(location, "http://") ||
-         StartsWithIgnoringCase(location, "https://");
+  return StartsWithIgnoringAsciiCase(location, "http://") ||
+         StartsWithIgnoringAsciiCase(location, "https://");
 }
 
 std::string CanonicalLocation(const std::string& location) {

@@ -1,7 +1,6 @@
 #include "wsdl/WsdlNames.h"
 
-#include <algorithm>
-
+#include "text/AsciiText.h"
 #include "xml/XmlNode.h"
 
 namespace wsdl {
@@ -10,8 +9,6 @@ namespace {
 std::string_view View(const xmlChar* text) {
   return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
 }
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The namespace that `prefix` stands for in the document of `root`.
 std::string PrefixNamespace(const xmlNode* root, std::string_view prefix) {
@@ -32,7 +29,7 @@ std::pair<std::string_view, std::string_view> SplitQualifiedName(std::string_vie
 
 bool SameNamespace(std::string_view a, std::string_view b) {
   if (a == b) return true;
-  return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+  return EqualsIgnoringAsciiCase(a, b);
 }
 
 bool IsElement(const xmlNode* node, std::string_view localName, std::string_view ns) {
