@@ -38,16 +38,7 @@ int WriteRequest(const char* file) {
 }
 
 int Loop(THTTPRIO& rio, long count) {
-  if (!Calls(rio, WarmUpCalls)) return 1;
-  const bench::Stopwatch watch;
-  if (!Calls(rio, count)) return 1;
-  const double wall = watch.WallMs();
-  const double cpu = watch.CpuMs();
-  bench::PrintFigures({{"calls", double(count)},
-                       {"wall_ms", wall},
-                       {"cpu_ms", cpu},
-                       {"peak_rss_kib", double(bench::PeakRssKiB())}});
-  return 0;
+  return bench::TimedLoop(WarmUpCalls, count, [&](long n) { return Calls(rio, n); });
 }
 
 int Memory(THTTPRIO& rio, long count) {

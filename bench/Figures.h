@@ -30,4 +30,20 @@ long PeakRssKiB();
 // Prints "name=value name=value ..." and a line end to stdout.
 void PrintFigures(std::initializer_list<std::pair<std::string_view, double>> figures);
 
+// The warm loop: `calls(n)` makes n calls and says whether all succeeded. Makes `warmUp` calls
+// untimed, then `count` timed ones, and prints their figures; the exit status of the program.
+template <typename Calls>
+int TimedLoop(long warmUp, long count, Calls&& calls) {
+  if (!calls(warmUp)) return 1;
+  const Stopwatch watch;
+  if (!calls(count)) return 1;
+  const double wall = watch.WallMs();
+  const double cpu = watch.CpuMs();
+  PrintFigures({{"calls", double(count)},
+                {"wall_ms", wall},
+                {"cpu_ms", cpu},
+                {"peak_rss_kib", double(PeakRssKiB())}});
+  return 0;
+}
+
 }  // namespace bench

@@ -111,16 +111,7 @@ bool Calls(Poster& poster, long count) {
 int Loop(const char* url, const char* requestFile, long count) {
   const std::string request = ReadFile(requestFile);
   Poster poster(url, request);
-  if (!Calls(poster, WarmUpCalls)) return 1;
-  const bench::Stopwatch watch;
-  if (!Calls(poster, count)) return 1;
-  const double wall = watch.WallMs();
-  const double cpu = watch.CpuMs();
-  bench::PrintFigures({{"calls", double(count)},
-                       {"wall_ms", wall},
-                       {"cpu_ms", cpu},
-                       {"peak_rss_kib", double(bench::PeakRssKiB())}});
-  return 0;
+  return bench::TimedLoop(WarmUpCalls, count, [&](long n) { return Calls(poster, n); });
 }
 
 // The location of the first SOAP 1.1 address in the document.

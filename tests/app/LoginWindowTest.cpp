@@ -14,6 +14,7 @@
 
 #include "CapturedPeer.h"
 #include "CredentialsDialog.h"
+#include "FormDriver.h"
 #include "LoopbackServer.h"
 #include "MessageBoxWatcher.h"
 #include "Unit1.h"
@@ -82,15 +83,8 @@ class LoginWindowTest : public ::testing::Test {
     form_ = std::make_unique<TForm1>(documents_->Url("/Authenticate.asmx?wsdl"));
   }
 
-  void Click(const QString& authId) {
-    form_->Edit5()->setText(authId);
-    QTest::mouseClick(form_->Button1(), Qt::LeftButton);
-  }
-
-  QStringList Fields() const {
-    return {form_->Edit1()->text(), form_->Edit2()->text(), form_->Edit3()->text(),
-            form_->Edit4()->text()};
-  }
+  void Click(const QString& authId) { ClickWith(*form_, authId); }
+  QStringList Fields() const { return OutputFields(*form_); }
 
   std::unique_ptr<LoopbackServer> service_;
   std::unique_ptr<LoopbackServer> documents_;

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 #include <filesystem>
 #include <fstream>
 
 #include "CapturedPeer.h"
 #include "ErrorDisplay.h"
+#include "FormDriver.h"
 #include "LoopbackServer.h"
 #include "MessageBoxWatcher.h"
 #include "Unit1.h"
@@ -49,15 +48,8 @@ class WindowCallTest : public ::testing::Test {
     if (!wsdlFile_.empty()) std::filesystem::remove(wsdlFile_);
   }
 
-  void Click(const QString& authId) {
-    form_->Edit5()->setText(authId);
-    QTest::mouseClick(form_->Button1(), Qt::LeftButton);
-  }
-
-  QStringList Fields() const {
-    return {form_->Edit1()->text(), form_->Edit2()->text(), form_->Edit3()->text(),
-            form_->Edit4()->text()};
-  }
+  void Click(const QString& authId) { ClickWith(*form_, authId); }
+  QStringList Fields() const { return OutputFields(*form_); }
 
   std::unique_ptr<LoopbackServer> server_;
   std::filesystem::path wsdlFile_;

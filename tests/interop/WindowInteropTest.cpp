@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-
 #include "AspNetPeer.h"
+#include "FormDriver.h"
 #include "MessageBoxWatcher.h"
 #include "Unit1.h"
 
@@ -20,14 +17,8 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 class WindowInteropTest : public ::testing::Test {
  protected:
-  void Click(const QString& authId) {
-    form.Edit5()->setText(authId);
-    QTest::mouseClick(form.Button1(), Qt::LeftButton);
-  }
-
-  QStringList Fields() const {
-    return {form.Edit1()->text(), form.Edit2()->text(), form.Edit3()->text(), form.Edit4()->text()};
-  }
+  void Click(const QString& authId) { ClickWith(form, authId); }
+  QStringList Fields() const { return OutputFields(form); }
 
   TForm1 form{peer->WsdlUrl()};
 };
