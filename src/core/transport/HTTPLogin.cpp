@@ -1,8 +1,7 @@
 // The transport's login: which credentials go to whom, and what the handler hears of a
 // challenge.
 
-#include <strings.h>
-
+#include "text/AsciiText.h"
 #include "transport/AuthChallenge.h"
 #include "transport/HTTPSession.h"
 
@@ -67,7 +66,7 @@ THandlerContext THTTPReqResp::State::ContextFor(int errorCode, long statusCode) 
     curl_easy_getinfo(session.get(), CURLINFO_PRIMARY_IP, &ip);
     curl_easy_getinfo(session.get(), CURLINFO_PRIMARY_PORT, &port);
     context.Server = HostAndPort(ip ? ip : "", port);
-    context.Encrypted = strncasecmp(owner.Proxy.c_str(), "https://", 8) == 0;
+    context.Encrypted = StartsWithIgnoringAsciiCase(owner.Proxy, "https://");
   } else {
     context.Server = HostAndPort(address.Host, address.Port);
     context.Encrypted = address.Scheme == "https";
