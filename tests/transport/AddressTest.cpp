@@ -46,3 +46,26 @@ TEST(ParseHTTPAddress, RefusesOtherSchemesAndUnparsableUrls) {
     }
   }
 }
+
+TEST(WithoutPassword, HidesOnlyThePasswordOfTheUserPart) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"http://alice:s3cret@host/a.asmx?wsdl", "http://alice:***@host/a.asmx?wsdl"},
+      {"https://alice:p@ss:w@rd@host:8443/", "https://alice:***@host:8443/"},
+      {"http://alice@host/", "http://alice@host/"},
+      {"http://host/path?mail=a:b@c", "http://host/path?mail=a:b@c"},
+      {"http://host:8080/", "http://host:8080/"},
+      {"/home/alice/a:b@c.wsdl", "/home/alice/a:b@c.wsdl"},
+      {"", ""},
+  };
+  for (const auto& [url, shown] : cases) EXPECT_EQ(WithoutPassword(url), shown) << url;
+}
+
+TEST(WithoutPassword, MessagesNeverShowThePassword) {
+  try {
+    ParseHTTPAddress("ftp://alice:s3cret@host/");
+    FAIL();
+  } catch (const ESOAPHTTPException& e) {
+    EXPECT_EQ(e.Message(),
+              "Invalid url 'ftp://alice:***@host/' - only supports 'http' and 'https' schemes");
+  }
+}

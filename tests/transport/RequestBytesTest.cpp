@@ -84,6 +84,17 @@ TEST_F(TransportTest, CredentialsWrittenInTheUrlAreNeverSent) {
     EXPECT_EQ(request.bytes.find("someone"), std::string::npos) << request.bytes;
     EXPECT_EQ(request.bytes.find("Authorization"), std::string::npos) << request.bytes;
   }
+  // Nor shown: a failure's message carries the address with its password hidden.
+  const std::string refused = "http://someone:secret@127.0.0.1:" +
+                              std::to_string(UnusedLoopbackPort()) + "/Authenticate.asmx";
+  try {
+    Post(refused, "<e/>");
+    FAIL();
+  } catch (const ESOAPHTTPException& e) {
+    EXPECT_EQ(e.Message().find("secret"), std::string::npos) << e.Message();
+    EXPECT_NE(e.Message().find(" - URL:http://someone:***@127.0.0.1:"), std::string::npos)
+        << e.Message();
+  }
 }
 
 // The stream is read in one piece up to the single-send limit and in pieces of at most that

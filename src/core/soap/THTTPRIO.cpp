@@ -4,6 +4,7 @@
 #include "soap/InvokeRegistry.h"
 #include "soap/MimeCut.h"
 #include "soap/ViewStreamBuf.h"
+#include "transport/HTTPAddress.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ void THTTPRIO::PrepareCall(const InterfaceRegistration& registration) {
   const std::string address = wsdl.FindPortAddress(service, port);
   if (address.empty())
     throw ESOAPHTTPException("Unable to retrieve the URL endpoint for Service/Port '" + service +
-                             "'/'" + port + "' from WSDL '" + wsdl.FileName() + "'");
+                             "'/'" + port + "' from WSDL '" + WithoutPassword(wsdl.FileName()) +
+                             "'");
   webNode_.PrepareCall(action, address);
 }

@@ -17,7 +17,8 @@ struct CurlUrlCleanup {
 using CurlUrl = std::unique_ptr<CURLU, CurlUrlCleanup>;
 
 [[noreturn]] void RaiseInvalid(const std::string& url) {
-  throw ESOAPHTTPException("Invalid url '" + url + "' - only supports 'http' and 'https' schemes");
+  throw ESOAPHTTPException("Invalid url '" + WithoutPassword(url) +
+                           "' - only supports 'http' and 'https' schemes");
 }
 
 // One part of a parsed URL; empty when the URL has none.
@@ -37,7 +38,7 @@ bool HoldsLineBreak(const std::string& text) {
 
 HTTPAddress ParseHTTPAddress(const std::string& url) {
   if (HoldsLineBreak(url))
-    throw ESOAPHTTPException("Invalid url '" + url +
+    throw ESOAPHTTPException("Invalid url '" + WithoutPassword(url) +
                              "' - an address must not hold a carriage return or line feed");
   CurlUrl parsed(curl_url());
   if (!parsed ||
@@ -64,4 +65,16 @@ std::string OriginOf(const HTTPAddress& address) {
   std::string host = address.Host;
   std::transform(host.begin(), host.end(), host.begin(), AsciiLower);
   return address.Scheme + "://" + host + ":" + std::to_string(address.Port);
+}
+
+std::string WithoutPassword(const std::string& url) {
+  const std::size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  const std::size_t start = scheme + 3;
+  const std::size_t end = std::min(url.find_first_of("/?#", start), url.size());
+  const std::size_t at = url.rfind('@', end - 1);
+  if (at == std::string::npos || at < start) return url;
+  const std::size_t colon = url.find(':', start);
+  if (colon == std::string::npos || colon > at) return url;
+  return url.substr(0, colon + 1) + "***" + url.substr(at);
 }

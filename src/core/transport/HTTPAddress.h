@@ -20,3 +20,7 @@ bool HoldsLineBreak(const std::string& text);
 
 // The origin of `address` (RFC 6454) as one text: scheme, host in lower case and port.
 std::string OriginOf(const HTTPAddress& address);
+
+// `url` as messages show it: a password written inside it is replaced by "***" (the user name
+// and everything else stay). A text that is no URL with a user part is returned unchanged.
+std::string WithoutPassword(const std::string& url);

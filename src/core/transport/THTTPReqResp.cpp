@@ -220,15 +220,16 @@ bool THTTPReqResp::State::Perform() {
 }
 
 void THTTPReqResp::State::RaiseTransportError(CURLcode code) const {
-  throw ESOAPHTTPException(TransportErrorText(code, errors.Text()) + " - URL:" + url +
+  throw ESOAPHTTPException(TransportErrorText(code, errors.Text()) +
+                           " - URL:" + WithoutPassword(url) +
                            " - SOAPAction:" + (soapAction.empty() ? "\"\"" : soapAction));
 }
 
 void THTTPReqResp::State::RaiseStatusError() const {
   const long status = headers.Status();
-  throw ESOAPHTTPException(
-      Latin1ToUtf8(headers.Reason()) + " (" + std::to_string(status) + ") - '" + url + "'",
-      static_cast<int>(status));
+  throw ESOAPHTTPException(Latin1ToUtf8(headers.Reason()) + " (" + std::to_string(status) +
+                               ") - '" + WithoutPassword(url) + "'",
+                           static_cast<int>(status));
 }
 
 // Asks the handler about an answer whose header block is complete: after every one-piece POST,

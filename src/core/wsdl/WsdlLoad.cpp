@@ -1,12 +1,14 @@
 #include "wsdl/WsdlLoad.h"
 
 #include "Errors.h"
+#include "transport/HTTPAddress.h"
 #include "wsdl/WsdlLocation.h"
 
 namespace wsdl {
 
 std::string LoadFailureMessage(const std::string& location, const std::string& reason) {
-  return "Unable to load WSDL File/Location: " + location + ".  Error [" + reason + "]";
+  return "Unable to load WSDL File/Location: " + WithoutPassword(location) + ".  Error [" + reason +
+         "]";
 }
 
 XmlDocPtr LoadWsdlDocument(TStreamLoader& loader, const std::string& location) {
