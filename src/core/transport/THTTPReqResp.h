@@ -27,9 +27,9 @@ class THTTPReqResp : public IWebNode {
   std::string ProxyPassword;
   std::string ProxyByPass;
   bool UseUTF8InHeader = true;
+  // An access point looked up in a UDDI registry would need a binding key and an operator,
+  // which this client has neither of: the option changes nothing.
   TWebServiceInvokeOptions InvokeOptions;
-  std::string UDDIBindingKey;
-  std::string UDDIOperator;
   std::chrono::milliseconds ConnectTimeout{60000};
   std::chrono::milliseconds IdleTimeout{60000};  // no byte moved for this long ends an exchange
   std::string CAFile;                            // empty: the system's CA store
