@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev libcurl4-openssl-dev libxml2-dev
   libgtest-dev libbenchmark-dev
   # the window: a font for the Chinese labels; a display server for screenshots
-  fonts-wqy-microhei xvfb xauth x11-apps netpbm
+  fonts-wqy-microhei xvfb xauth x11-apps x11-utils xdotool netpbm
   # HTTPS and the test servers
   ca-certificates openssl python3 curl procps
   # the demo and test ASP.NET service
