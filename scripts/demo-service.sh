@@ -60,7 +60,7 @@ pid $state_dir/nginx.pid;
 error_log $state_dir/nginx-error.log;
 events { worker_connections 64; }
 http {
-  log_format calls '\$connection \$request_method \$request_uri \$status';
+  log_format calls '\$connection \$request_method \$request_uri \$status "\$http_user_agent"';
   access_log $state_dir/nginx-access.log calls;
   keepalive_timeout ${DEMO_KEEPALIVE_TIMEOUT:-75s};
   client_body_temp_path $state_dir/nginx-body;

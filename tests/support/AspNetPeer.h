@@ -24,7 +24,7 @@ class AspNetPeer : public ::testing::Environment {
   std::string ServiceUrl() const;
 
   // The requests the server has answered so far, one line each:
-  // "<connection number> <method> <path and query> <status>".
+  // "<connection number> <method> <path and query> <status> "<user agent>"".
   std::vector<std::string> AccessLog() const;
 
   void SetUp() override;
