@@ -124,7 +124,7 @@ TEST_F(ProxyInteropTest, FetchesTheDocumentOnceAndKeepsOneConnectionForTheCalls)
     }
   }
   const std::vector<std::string> posts = Requests("POST", postsBefore + 4);
-  EXPECT_EQ(Requests("GET").size(), getsBefore + 1);
+  EXPECT_EQ(Requests("GET").size(), getsBefore + 1) << ::testing::PrintToString(peer->AccessLog());
   ASSERT_EQ(posts.size(), postsBefore + 4);
   for (size_t i = postsBefore + 1; i < posts.size(); ++i)
     EXPECT_EQ(ConnectionOf(posts[i]), ConnectionOf(posts[postsBefore])) << posts[i];

@@ -60,12 +60,20 @@ TEST(WithoutPassword, HidesOnlyThePasswordOfTheUserPart) {
   for (const auto& [url, shown] : cases) EXPECT_EQ(WithoutPassword(url), shown) << url;
 }
 
-TEST(WithoutPassword, MessagesNeverShowThePassword) {
-  try {
-    ParseHTTPAddress("ftp://alice:s3cret@host/");
-    FAIL();
-  } catch (const ESOAPHTTPException& e) {
-    EXPECT_EQ(e.Message(),
-              "Invalid url 'ftp://alice:***@host/' - only supports 'http' and 'https' schemes");
+TEST(WithoutPassword, RefusedAddressesNeverShowThePassword) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"ftp://alice:s3cret@host/", "ftp://alice:***@host/"},
+      {"http://alice:pa#ss@host/x y", "http://alice:***@host/x y"},
+      {"http://alice:pa/ss@host:99999/", "http://alice:***@host:99999/"},
+      {"alice:s3cret@host/x", "alice:***@host/x"},
+  };
+  for (const auto& [url, shown] : cases) {
+    try {
+      ParseHTTPAddress(url);
+      FAIL() << url;
+    } catch (const ESOAPHTTPException& e) {
+      EXPECT_EQ(e.Message(),
+                "Invalid url '" + shown + "' - only supports 'http' and 'https' schemes");
+    }
   }
 }

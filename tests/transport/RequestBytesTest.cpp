@@ -85,8 +85,9 @@ TEST_F(TransportTest, CredentialsWrittenInTheUrlAreNeverSent) {
     EXPECT_EQ(request.bytes.find("Authorization"), std::string::npos) << request.bytes;
   }
   // Nor shown: a failure's message carries the address with its password hidden.
-  const std::string refused = "http://someone:secret@127.0.0.1:" +
-                              std::to_string(UnusedLoopbackPort()) + "/Authenticate.asmx";
+  const std::string refused =
+      "http://someone:secret@127.0.0.1:" + std::to_string(UnusedLoopbackPort()) +
+      "/Authenticate.asmx";
   try {
     Post(refused, "<e/>");
     FAIL();

@@ -194,3 +194,9 @@ TEST_F(TransportTest, HandlerCanCancelBetweenPiecesOfALargeBody) {
   EXPECT_THROW(Post(server.Url("/"), std::string(100000, 'x')), EAbort);
   EXPECT_EQ(pieces, 2) << "SendAgain goes on with the next piece";
 }
+
+TEST_F(TransportTest, AnIdleTimeOfZeroSetsNoLimit) {
+  LoopbackServer server({{XmlOk(), std::chrono::milliseconds(300)}});
+  transport.IdleTimeout = std::chrono::milliseconds(0);
+  EXPECT_EQ(Post(server.Url("/"), "<e/>"), "<ok/>");
+}

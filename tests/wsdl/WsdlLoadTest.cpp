@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,8 @@ TEST(WsdlLoad, FailuresCarryTheLocationAsSet) {
             Wrapped(Fixture("imported"),
                     "Cannot open file \"" + Fixture("imported") + "\". Is a directory"));
 
-  const std::string pipe = std::filesystem::temp_directory_path() / "wsdl-load-test.fifo";
+  const std::string pipe = std::filesystem::temp_directory_path() /
+                           ("wsdl-load-test-" + std::to_string(getpid()) + ".fifo");
   std::filesystem::remove(pipe);
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   for (const std::string& device : {std::string("/dev/zero"), pipe}) {

@@ -16,8 +16,19 @@ struct CurlUrlCleanup {
 };
 using CurlUrl = std::unique_ptr<CURLU, CurlUrlCleanup>;
 
+// An address that is refused may not split where a valid one does: a password holding "/", "?"
+// or "#" is still hidden, everything from the first ":" after the scheme to the last "@".
+std::string WithoutAnyPassword(const std::string& url) {
+  const std::size_t scheme = url.find("://");
+  const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+  const std::size_t at = url.rfind('@');
+  const std::size_t colon = url.find(':', start);
+  if (at == std::string::npos || at < start || colon == std::string::npos || colon > at) return url;
+  return url.substr(0, colon + 1) + "***" + url.substr(at);
+}
+
 [[noreturn]] void RaiseInvalid(const std::string& url) {
-  throw ESOAPHTTPException("Invalid url '" + WithoutPassword(url) +
+  throw ESOAPHTTPException("Invalid url '" + WithoutAnyPassword(url) +
                            "' - only supports 'http' and 'https' schemes");
 }
 
@@ -38,7 +49,7 @@ bool HoldsLineBreak(const std::string& text) {
 
 HTTPAddress ParseHTTPAddress(const std::string& url) {
   if (HoldsLineBreak(url))
-    throw ESOAPHTTPException("Invalid url '" + WithoutPassword(url) +
+    throw ESOAPHTTPException("Invalid url '" + WithoutAnyPassword(url) +
                              "' - an address must not hold a carriage return or line feed");
   CurlUrl parsed(curl_url());
   if (!parsed ||

@@ -75,7 +75,7 @@ struct THTTPReqResp::State {
   [[noreturn]] void RaiseStatusError() const;
   THandlerContext ContextFor(int errorCode, long statusCode);
   bool AskAboutAnswer(long statusCode);
-  THandlerAnswer Ask(const THandlerContext& context) const;
+  THandlerAnswer Ask(const THandlerContext& context);
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
   static size_t OnBody(char* data, size_t size, size_t count, void* self);

@@ -1,6 +1,7 @@
 #include "transport/IdleWatch.h"
 
-void IdleWatch::Start(std::chrono::milliseconds limit) {
+void IdleWatch::Start(CURL* handle, std::chrono::milliseconds limit) {
+  handle_ = handle;
   limit_ = limit;
   last_ = Clock::now();
   down_ = 0;
@@ -19,8 +20,11 @@ int IdleWatch::OnProgress(void* self, curl_off_t, curl_off_t downNow, curl_off_t
 }
 
 int IdleWatch::Check(curl_off_t down, curl_off_t up) {
+  if (limit_ <= std::chrono::milliseconds::zero()) return 0;
   const Clock::time_point now = Clock::now();
-  if (down != down_ || up != up_) {
+  curl_off_t connected = 0;  // microseconds until the request could go out; 0 while connecting
+  curl_easy_getinfo(handle_, CURLINFO_PRETRANSFER_TIME_T, &connected);
+  if (down != down_ || up != up_ || connected == 0) {
     down_ = down;
     up_ = up;
     last_ = now;

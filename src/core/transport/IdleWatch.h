@@ -1,5 +1,6 @@
 #pragma once
-// Ends a transfer in which no byte has moved, either way, for a given time.
+// Ends a transfer in which no byte has moved, either way, for a given time. Connecting, the TLS
+// handshake included, is the connect time-out's matter and does not count.
 
 #include <curl/curl.h>
 
@@ -8,8 +9,8 @@
 
 class IdleWatch {
  public:
-  // Before each transfer.
-  void Start(std::chrono::milliseconds limit);
+  // Before each transfer of `handle`. A limit of zero or less sets none.
+  void Start(CURL* handle, std::chrono::milliseconds limit);
   // A byte moved that libcurl's counters do not show, such as a header line.
   void Moved() { last_ = Clock::now(); }
   bool Expired() const { return expired_; }
@@ -24,6 +25,7 @@ class IdleWatch {
   using Clock = std::chrono::steady_clock;
   int Check(curl_off_t down, curl_off_t up);
 
+  CURL* handle_ = nullptr;
   std::chrono::milliseconds limit_{0};
   Clock::time_point last_;
   curl_off_t down_ = 0;

@@ -201,7 +201,7 @@ bool THTTPReqResp::State::Perform() {
   pending = nullptr;
   sendAgain = false;
   deferred = false;
-  idle.Start(owner.IdleTimeout);
+  idle.Start(session.get(), owner.IdleTimeout);
   CURLcode code = curl_easy_perform(session.get());
   if (pending) std::rethrow_exception(pending);
   if (idle.Expired()) {
@@ -240,8 +240,12 @@ bool THTTPReqResp::State::AskAboutAnswer(long statusCode) {
   return SendsAgain(Ask(context));
 }
 
-THandlerAnswer THTTPReqResp::State::Ask(const THandlerContext& context) const {
-  return owner.ErrorHandler ? owner.ErrorHandler(context) : THandlerAnswer::GoOn;
+// The time the handler takes (a dialog waiting for the user) is not time the exchange stood idle.
+THandlerAnswer THTTPReqResp::State::Ask(const THandlerContext& context) {
+  if (!owner.ErrorHandler) return THandlerAnswer::GoOn;
+  const THandlerAnswer answer = owner.ErrorHandler(context);
+  idle.Moved();
+  return answer;
 }
 
 size_t THTTPReqResp::State::OnHeader(char* data, size_t size, size_t count, void* self) {

@@ -19,7 +19,8 @@ class THTTPReqResp : public IWebNode {
   // Settings.
   std::string Agent = "Desktop SOAP 1.2";
   // Credentials for the server and for the proxy, offered only when challenged, in the scheme
-  // the challenger asks for. Kept in memory only.
+  // the challenger asks for. Kept in memory only. The server's belong to one origin: the server
+  // whose challenge they were given for, else the first one they are offered to.
   std::string UserName;
   std::string Password;
   std::string Proxy;
