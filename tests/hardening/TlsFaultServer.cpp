@@ -50,8 +50,8 @@ TlsFaultServer::TlsFaultServer(const std::vector<ServerCertificate>& certificate
   MakeCertificate(directory_, "other-host", "other.example", false);
   std::ofstream(directory_ + "/answer", std::ios::binary) << answer;
 
-  std::vector<std::string> arguments{"python3", AUTH_TEST_DATA_DIR "/tls_fault_server.py", "60",
-                                     directory_ + "/answer"};
+  std::vector<std::string> arguments{"python3", AUTH_SOURCE_DIR "/tests/support/tls_server.py",
+                                     "60", directory_ + "/answer"};
   for (ServerCertificate certificate : certificates) {
     const char* name = certificate == ServerCertificate::Trusted      ? "trusted"
                        : certificate == ServerCertificate::SelfSigned ? "self-signed"

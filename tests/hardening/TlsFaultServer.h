@@ -1,5 +1,5 @@
 #pragma once
-// A TLS server process for tests (tls_fault_server.py) that answers every request with one
+// A TLS server process for tests (tests/support/tls_server.py) that answers every request with one
 // fixed answer and serves its connections with certificates chosen per connection. The
 // certificates are made by `openssl req` when the server is created: a test CA, certificates
 // for 127.0.0.1 signed by it or by themselves, and one for another host signed by it. The

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -17,9 +18,13 @@ TlsServerProcess::TlsServerProcess() {
             "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", key,
             "-out", certificate_});
 
+  const std::string answer = directory_ + "/answer";
+  std::ofstream(answer, std::ios::binary)
+      << "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n"
+         "Content-Length: 6\r\n\r\n<tls/>";
   process_ = std::make_unique<ServerProcess>(
-      std::vector<std::string>{"python3", AUTHTEST_SUPPORT_DIR "/tls_server.py", certificate_, key,
-                               "60"},
+      std::vector<std::string>{"python3", AUTHTEST_SUPPORT_DIR "/tls_server.py", "60", answer,
+                               certificate_, key},
       "the TLS server");
 }
 

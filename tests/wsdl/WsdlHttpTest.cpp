@@ -33,19 +33,6 @@ std::string RequestLine(const ReceivedRequest& request) {
   return request.bytes.substr(0, request.bytes.find("\r\n"));
 }
 
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "no error";
-}
-
-std::string Wrapped(const std::string& location, const std::string& reason) {
-  return "Unable to load WSDL File/Location: " + location + ".  Error [" + reason + "]";
-}
-
 TEST(WsdlHttp, FetchedOnceWithOneGetAndReadFromTheKeptTree) {
   LoopbackServer server({Document(FixtureText("aspnet.wsdl"))});
   // The scheme in capitals and blanks around the location still make an HTTP fetch.

@@ -25,10 +25,6 @@ std::string LoadMessage(TWSDLItems& wsdl) {
   return "loaded";
 }
 
-std::string Wrapped(const std::string& location, const std::string& reason) {
-  return "Unable to load WSDL File/Location: " + location + ".  Error [" + reason + "]";
-}
-
 TEST(WsdlLoad, FailuresCarryTheLocationAsSet) {
   const std::string missing = Fixture("absent.wsdl");
   TWSDLItems absent("  " + missing + "\t");

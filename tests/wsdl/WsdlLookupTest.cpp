@@ -148,15 +148,6 @@ TEST(WsdlRoot, OtherThanDefinitionsFailsEveryLookupAndStaysLoaded) {
   }
 }
 
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "no error";
-}
-
 TEST(WsdlImports, FailureNamesTheImportAndKeepsTheMainDocument) {
   TWSDLItems wsdl(Fixture("missing-import.wsdl"));
   EXPECT_EQ(wsdl.FindPortAddress("Authenticate", "AuthenticateSoap"),
