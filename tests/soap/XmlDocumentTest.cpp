@@ -1,8 +1,6 @@
 #include "xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "Errors.h"
+#include "PeakMemory.h"
 #include "xml/XmlNode.h"
 
 namespace {
@@ -98,6 +97,18 @@ TEST(ParseXmlDocument, TakesTheEncodingFromTheDocument) {
   }
 }
 
+TEST(ParseXmlDocument, TwoByteCharactersSurviveTheDecoderReadingInPieces) {
+  // An odd number of bytes ahead makes the pieces end inside a character.
+  std::string gbk, utf8;
+  for (int i = 0; i < 20000; ++i) {
+    gbk += "\xD5\xC5";
+    utf8 += "\xE5\xBC\xA0";
+  }
+  EXPECT_EQ(NodeText(Root(ParseXmlDocument("<?xml version=\"1.0\" encoding=\"GBK\"?><a>x" + gbk +
+                                           "</a>"))),
+            "x" + utf8);
+}
+
 TEST(ParseXmlDocument, BytesTheDeclaredEncodingCannotDecodeAreTheReasonAndNotPrinted) {
   fflush(stderr);
   const int savedStderr = dup(STDERR_FILENO);
@@ -156,12 +167,9 @@ TEST(ParseXmlDocument, BillionLaughsFailsFastInLittleMemory) {
     document += "<!ENTITY lol" + std::to_string(i) + " \"" + value + "\">";
   }
   document += "]><lolz>&lol9;</lolz>";
-  rusage before{};
-  getrusage(RUSAGE_SELF, &before);
+  const long long before = PeakMemoryKiB();
   EXPECT_FALSE(ParseFailure(document).empty());
-  rusage after{};
-  getrusage(RUSAGE_SELF, &after);
-  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "peak grew by KiB";
+  EXPECT_LT(PeakMemoryKiB() - before, 64 * 1024) << "peak grew by KiB";
 }
 
 }  // namespace

@@ -4,10 +4,15 @@
 #include <functional>
 #include <string>
 
-#include "Errors.h"
+#include <gtest/gtest.h>
 
+#include "Errors.h"
+#include "platform/Utf8Path.h"
+
+// The fixture's file name in the system's own form (a drive and backslashes on Windows), as the
+// loader reports file names.
 inline std::string Fixture(const std::string& name) {
-  return std::string(AUTH_TEST_DATA_DIR) + "/fixtures/" + name;
+  return platform::AbsoluteName(std::string(AUTH_TEST_DATA_DIR) + "/fixtures/" + name);
 }
 
 // The message of the error `action` raises, or "no error".
@@ -23,4 +28,21 @@ inline std::string MessageOf(const std::function<void()>& action) {
 // A load failure of `location` with its reason, as the document object reports it.
 inline std::string Wrapped(const std::string& location, const std::string& reason) {
   return "Unable to load WSDL File/Location: " + location + ".  Error [" + reason + "]";
+}
+
+// Checks that `message` is the load failure of `location` for the file `name` that could not be
+// read, with the system's reason: `posixReason` on POSIX systems. Windows (and Wine) word their
+// reasons in their own way and language, so there only a reason's presence is checked.
+inline void ExpectCannotOpen(const std::string& message, const std::string& location,
+                             const std::string& name, const std::string& posixReason) {
+  const std::string start = "Unable to load WSDL File/Location: " + location +
+                            ".  Error [Cannot open file \"" + platform::AbsoluteName(name) + "\". ";
+#ifdef _WIN32
+  (void)posixReason;
+  EXPECT_EQ(message.substr(0, start.size()), start) << message;
+  EXPECT_GT(message.size(), start.size() + 1) << message;
+  EXPECT_EQ(message.back(), ']') << message;
+#else
+  EXPECT_EQ(message, start + posixReason + "]");
+#endif
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,29 +30,37 @@ std::string LoadMessage(TWSDLItems& wsdl) {
 TEST(WsdlLoad, FailuresCarryTheLocationAsSet) {
   const std::string missing = Fixture("absent.wsdl");
   TWSDLItems absent("  " + missing + "\t");
-  EXPECT_EQ(LoadMessage(absent),
-            Wrapped("  " + missing + "\t",
-                    "Cannot open file \"" + missing + "\". No such file or directory"));
+  ExpectCannotOpen(LoadMessage(absent), "  " + missing + "\t", missing,
+                   "No such file or directory");
   EXPECT_FALSE(absent.IsLoaded());
 
   TWSDLItems empty(Fixture("empty.wsdl"));
   EXPECT_EQ(LoadMessage(empty), Wrapped(Fixture("empty.wsdl"), "Empty document"));
 
   TWSDLItems folder(Fixture("imported"));
-  EXPECT_EQ(LoadMessage(folder),
-            Wrapped(Fixture("imported"),
-                    "Cannot open file \"" + Fixture("imported") + "\". Is a directory"));
+  ExpectCannotOpen(LoadMessage(folder), Fixture("imported"), Fixture("imported"),
+                   "Is a directory");
+}
 
+TEST(WsdlLoad, DevicesAndPipesAreRefused) {
+#ifdef _WIN32
+  const std::vector<std::string> devices{"NUL"};
+#else
   const std::string pipe = std::filesystem::temp_directory_path() /
                            ("wsdl-load-test-" + std::to_string(getpid()) + ".fifo");
   std::filesystem::remove(pipe);
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  for (const std::string& device : {std::string("/dev/zero"), pipe}) {
+  const std::vector<std::string> devices{"/dev/zero", pipe};
+#endif
+  for (const std::string& device : devices) {
     TWSDLItems endless(device);
     EXPECT_EQ(LoadMessage(endless),
-              Wrapped(device, "Cannot open file \"" + device + "\". Not a regular file"));
+              Wrapped(device, "Cannot open file \"" + platform::AbsoluteName(device) +
+                                  "\". Not a regular file"));
   }
+#ifndef _WIN32
   std::filesystem::remove(pipe);
+#endif
 }
 
 TEST(WsdlLoad, MalformedDocumentNestsTheParseMessage) {
@@ -69,12 +79,15 @@ class WsdlFile : public testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() /
-              ("wsdl-load-" + std::to_string(getpid()) + "-" +
+              ("wsdl-load-" + std::to_string(Clock::now().time_since_epoch().count()) + "-" +
                testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Path(const std::string& name) const {
+    return platform::Utf8Of(folder_ / platform::PathOf(name));
+  }
+  using Clock = std::chrono::steady_clock;
 
   std::filesystem::path folder_;
 };
@@ -110,7 +123,24 @@ TEST_F(WsdlFile, DocumentDeclaresItsEncoding) {
             "http://127.0.0.1/caf\xc3\xa9.asmx");
 }
 
+TEST_F(WsdlFile, FolderWithAChineseNameIsReadAndNamedInUtf8) {
+  const std::string folder = Path("\xe6\xb5\x8b\xe8\xaf\x95 \xe6\x9c\x8d\xe5\x8a\xa1");  // 测试 服务
+  std::filesystem::create_directory(platform::PathOf(folder));
+  const std::string path = folder + "/Authenticate.wsdl";
+  std::filesystem::copy_file(platform::PathOf(Fixture("aspnet.wsdl")), platform::PathOf(path));
+  TWSDLItems wsdl(path);
+  EXPECT_EQ(wsdl.FindPortAddress("Authenticate", "AuthenticateSoap"),
+            "http://localhost/Authenticate.asmx");
+
+  const std::string missing = folder + "/absent.wsdl";
+  TWSDLItems absent(missing);
+  ExpectCannotOpen(LoadMessage(absent), missing, missing, "No such file or directory");
+}
+
 TEST_F(WsdlFile, RelativeNameInARemovedWorkingFolderIsALoadFailure) {
+#ifdef _WIN32
+  GTEST_SKIP() << "not run on Windows: a folder in use as the working folder cannot be removed";
+#endif
   const std::filesystem::path kept = std::filesystem::current_path();
   const std::filesystem::path gone = folder_ / "gone";
   std::filesystem::create_directory(gone);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Errors.h"
+#include "platform/Utf8Path.h"
 #include "wsdl/WsdlLocation.h"
 
 namespace {
@@ -29,8 +30,18 @@ TEST(ImportLocation, ResolvesAgainstTheImportingDocument) {
            Case{"/srv/wsdl/a.wsdl", "../b.wsdl", "/srv/b.wsdl"},
            Case{"/srv/wsdl/a.wsdl", "/opt/b.wsdl", "/opt/b.wsdl"},
            Case{"/srv/wsdl/a.wsdl", "http://127.0.0.1/b.wsdl", "http://127.0.0.1/b.wsdl"},
-       })
-    EXPECT_EQ(wsdl::ResolveImportLocation(c.base, c.written), c.resolved) << c.written;
+#ifdef _WIN32
+           Case{"C:\\srv\\wsdl\\a.wsdl", "parts/b.wsdl", "C:\\srv\\wsdl\\parts\\b.wsdl"},
+           Case{"C:\\srv\\wsdl\\a.wsdl", "D:\\b.wsdl", "D:\\b.wsdl"},
+#endif
+       }) {
+    // File names come back in the system's own form (backslashes on Windows).
+    const std::string resolved =
+        wsdl::IsHttpLocation(c.resolved)
+            ? c.resolved
+            : platform::Utf8Of(platform::PathOf(c.resolved).make_preferred());
+    EXPECT_EQ(wsdl::ResolveImportLocation(c.base, c.written), resolved) << c.written;
+  }
 }
 
 TEST(ImportLocation, DocumentFetchedOverHttpReachesNoLocalFile) {

@@ -153,11 +153,10 @@ TEST(WsdlImports, FailureNamesTheImportAndKeepsTheMainDocument) {
   EXPECT_EQ(wsdl.FindPortAddress("Authenticate", "AuthenticateSoap"),
             "http://127.0.0.1:8080/missing-import.asmx");
   const std::string absent = Fixture("imported/absent.wsdl");
-  const std::string expected = "Unable to load WSDL File/Location: " + absent +
-                               ".  Error [Cannot open file \"" + absent +
-                               "\". No such file or directory]";
-  EXPECT_EQ(MessageOf([&] { wsdl.FindSoapAction("AuthenticateSoap", "UserAuth"); }), expected);
-  EXPECT_EQ(MessageOf([&] { wsdl.FindBodyNamespace("AuthenticateSoap", "UserAuth"); }), expected);
+  for (const std::string& message :
+       {MessageOf([&] { wsdl.FindSoapAction("AuthenticateSoap", "UserAuth"); }),
+        MessageOf([&] { wsdl.FindBodyNamespace("AuthenticateSoap", "UserAuth"); })})
+    ExpectCannotOpen(message, absent, absent, "No such file or directory");
   EXPECT_TRUE(wsdl.IsLoaded());
 }
 

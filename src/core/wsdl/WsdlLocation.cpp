@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "Errors.h"
+#include "platform/Utf8Path.h"
 #include "text/AsciiText.h"
 #include "wsdl/WsdlNames.h"
 
@@ -37,7 +38,7 @@ bool IsHttpLocation(std::string_view location) {
 
 std::string CanonicalLocation(const std::string& location) {
   if (IsHttpLocation(location) || location.empty()) return location;
-  return std::filesystem::absolute(location).lexically_normal().string();
+  return platform::Utf8Of(std::filesystem::absolute(platform::PathOf(location)).lexically_normal());
 }
 
 std::string ResolveImportLocation(const std::string& base, std::string_view written) {
@@ -51,9 +52,9 @@ std::string ResolveImportLocation(const std::string& base, std::string_view writ
     return url;
   }
   if (IsHttpLocation(location)) return location;
-  const std::filesystem::path path(location);
-  if (path.is_absolute()) return path.lexically_normal().string();
-  return (std::filesystem::path(base).parent_path() / path).lexically_normal().string();
+  const std::filesystem::path path = platform::PathOf(location);
+  if (path.is_absolute()) return platform::Utf8Of(path.lexically_normal());
+  return platform::Utf8Of((platform::PathOf(base).parent_path() / path).lexically_normal());
 }
 
 }  // namespace wsdl

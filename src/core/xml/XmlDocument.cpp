@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Errors.h"
+#include "platform/TextEncodings.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ void InitParserOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
     xmlInitParser();
+    platform::RegisterTextEncodings();
     xmlSetExternalEntityLoader(RefuseExternalEntity);
   });
 }

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Cross-builds the program, the command-line client and the tests for 64-bit Windows into
+# build-windows/ (or $BUILD_DIR), building the Windows libraries first when they are not cached.
+# Arguments go to cmake's configure step.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD_DIR=${BUILD_DIR:-build-windows}
+
+mapfile -t prefixes < <(scripts/windows/deps.sh)
+[[ ${#prefixes[@]} -eq 4 ]] || { echo "the Windows libraries were not all built" >&2; exit 1; }
+prefix_list=$(IFS=';'; echo "${prefixes[*]}")
+
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} \
+  -DCMAKE_TOOLCHAIN_FILE=scripts/windows/mingw-w64-x86_64.cmake \
+  -DAUTH_WINDOWS_PREFIXES="$prefix_list" -DAUTH_STATIC_DEPENDENCIES=ON -DAUTH_BENCHMARKS=OFF -DAUTH_WINDOWS_TEST_AREAS="soap;wsdl" \
+  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "$@" >/dev/null
+cmake --build "$BUILD_DIR" -j "${AUTH_WINDOWS_JOBS:-6}"

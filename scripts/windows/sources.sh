@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Shared by the Windows build scripts (sourced, not run): where the built dependencies are kept
+# and how Debian's source packages are fetched without touching the machine's apt set-up.
+
+# Built dependencies live outside the clone, one folder per Debian source version, so a second
+# run reuses them and a new machine builds each once.
+WIN_CACHE=${AUTH_WINDOWS_CACHE:-/var/cache/authclient-windows}
+WIN_JOBS=${AUTH_WINDOWS_JOBS:-6}
+WIN_TOOLCHAIN=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/mingw-w64-x86_64.cmake
+WIN_APT=$WIN_CACHE/apt
+
+# apt options for a private source list, lists and cache (bookworm's sources).
+apt_private() {
+  local command=$1
+  shift
+  "$command" -o Dir::Etc::SourceList="$WIN_APT/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+    -o Dir::State::Lists="$WIN_APT/lists" -o Dir::Cache="$WIN_APT/cache" \
+    -o Dir::State::Status=/var/lib/dpkg/status -o APT::Sandbox::User=root "$@"
+  return 0
+}
+
+# Refreshes the private source lists when they are missing or a day old.
+refresh_source_lists() {
+  mkdir -p "$WIN_APT/lists/partial" "$WIN_APT/cache/archives/partial"
+  echo 'deb-src http://deb.debian.org/debian bookworm main' >"$WIN_APT/sources.list"
+  if [[ -z $(find "$WIN_APT/lists" -name '*Sources*' -mtime -1 -print -quit) ]]; then
+    apt_private apt-get update -qq -o DPkg::Lock::Timeout=600
+  fi
+  return 0
+}
+
+# Prints the Debian version of source package $1.
+source_version() {
+  apt_private apt-cache showsrc --only-source "$1" | sed -n 's/^Version: //p' | sort -V | tail -1
+  return 0
+}
+
+# Unpacks source package $1 into the new folder $2 (the package's tree is $2/src).
+unpack_source() {
+  local package=$1 work=$2
+  mkdir -p "$work"
+  (cd "$work" && apt_private apt-get source -qq "$package=$(source_version "$package")" >/dev/null)
+  local tree
+  tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -1)
+  [[ -n $tree ]] || { echo "apt-get source $package unpacked nothing" >&2; return 1; }
+  mv "$tree" "$work/src"
+  return 0
+}

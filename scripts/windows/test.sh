@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the Windows programs and tests (scripts/windows/build.sh) and runs the tests under Wine
+# in a private prefix made for this run. Arguments go to ctest.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD_DIR=${BUILD_DIR:-build-windows}
+source scripts/windows/wine.sh
+
+scripts/windows/build.sh
+WINE_PREFIX_DIR=
+trap end_wine_prefix EXIT
+started=$(date +%s)
+start_wine_prefix
+echo "Wine prefix made in $(($(date +%s) - started)) s" >&2
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${AUTH_WINDOWS_JOBS:-6}" "$@"

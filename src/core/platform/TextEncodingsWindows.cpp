@@ -1,0 +1,82 @@
+#include <libxml/encoding.h>
+#include <windows.h>
+
+#include <string>
+
+#include "platform/TextEncodings.h"
+
+namespace platform {
+namespace {
+
+// The length of the next complete character of `in` in code page `codePage`; 0 when the bytes
+// that remain are only the start of one (it is left for the next call).
+int CharacterLength(UINT codePage, const unsigned char* in, int left) {
+  int length = 1;
+  if (codePage == 54936 && in[0] >= 0x81 && in[0] <= 0xFE)
+    length = left > 1 && in[1] >= 0x30 && in[1] <= 0x39 ? 4 : 2;  // GB18030: two or four bytes
+  else if (IsDBCSLeadByteEx(codePage, in[0]))
+    length = 2;
+  return length <= left ? length : 0;
+}
+
+// Decodes the complete characters at the start of `in` into UTF-8 at `out`; a character cut
+// at the end of `in` stays unread. At most a third of the room of `out` is read, as no
+// character takes more than three times its bytes in UTF-8.
+template <UINT CodePage>
+int DecodeCodePage(unsigned char* out, int* outlen, const unsigned char* in, int* inlen) {
+  const int budget = *outlen / 3;
+  int taken = 0;
+  while (taken < *inlen) {
+    const int length = CharacterLength(CodePage, in + taken, *inlen - taken);
+    if (length == 0 || taken + length > budget) break;
+    taken += length;
+  }
+  *outlen = 0;
+  *inlen = taken;
+  if (taken == 0) return 0;
+  std::wstring wide(static_cast<size_t>(taken), L'\0');
+  const int units = MultiByteToWideChar(CodePage, MB_ERR_INVALID_CHARS,
+                                        reinterpret_cast<const char*>(in), taken, wide.data(),
+                                        taken);
+  if (units <= 0) return -2;
+  const int written = WideCharToMultiByte(CP_UTF8, 0, wide.data(), units,
+                                          reinterpret_cast<char*>(out), budget * 3, nullptr,
+                                          nullptr);
+  if (written <= 0) return -2;
+  *outlen = written;
+  return written;
+}
+
+struct CodePageName {
+  const char* name;
+  xmlCharEncodingInputFunc decode;
+};
+
+// libxml2 holds few handlers (50, most of them taken by its own): one per code page, the
+// code page's other names as aliases.
+constexpr CodePageName CodePages[] = {
+    {"GBK", DecodeCodePage<936>},           {"GB18030", DecodeCodePage<54936>},
+    {"Big5", DecodeCodePage<950>},          {"Shift_JIS", DecodeCodePage<932>},
+    {"EUC-KR", DecodeCodePage<949>},        {"windows-1250", DecodeCodePage<1250>},
+    {"windows-1251", DecodeCodePage<1251>}, {"windows-1252", DecodeCodePage<1252>},
+    {"windows-1253", DecodeCodePage<1253>}, {"windows-1254", DecodeCodePage<1254>},
+    {"windows-1255", DecodeCodePage<1255>}, {"windows-1256", DecodeCodePage<1256>},
+    {"windows-1257", DecodeCodePage<1257>}, {"windows-1258", DecodeCodePage<1258>},
+};
+
+constexpr const char* Aliases[][2] = {
+    {"GB2312", "GBK"}, {"CP936", "GBK"}, {"CP950", "Big5"}, {"SJIS", "Shift_JIS"},
+    {"CP932", "Shift_JIS"}, {"CP949", "EUC-KR"},
+};
+
+}  // namespace
+
+// Decoding only: the client writes nothing but UTF-8.
+void RegisterTextEncodings() {
+  for (const CodePageName& codePage : CodePages)
+    xmlRegisterCharEncodingHandler(
+        xmlNewCharEncodingHandler(codePage.name, codePage.decode, nullptr));
+  for (const auto& [alias, name] : Aliases) xmlAddEncodingAlias(name, alias);
+}
+
+}  // namespace platform
