@@ -13,6 +13,8 @@ PACKAGES=(
   fonts-wqy-microhei xvfb xauth x11-apps x11-utils xdotool netpbm
   # HTTPS and the test servers
   ca-certificates openssl python3 curl procps
+  # the Windows build, run under Wine (scripts/windows/)
+  g++-mingw-w64-x86-64-posix wine64 fonts-wine dpkg-dev
   # the demo and test ASP.NET service
   nginx-light mono-fastcgi-server4 libmono-system-web-services4.0-cil
   "$@"
