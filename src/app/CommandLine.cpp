@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "Authenticate.h"
+#include "text/Utf8Text.h"
+#include "wsdl/WsdlLocation.h"
 
 namespace {
 
@@ -57,6 +59,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return Refuse("option '" + std::string(name) + "' needs a value");
     }
   }
+  // A blank location would be read as the file name "", and bytes that are not UTF-8 would be
+  // written into the request as malformed XML.
+  if (wsdl::TrimLocation(line.settings.wsdlLocation).empty())
+    return Refuse("the WSDL location is empty");
+  if (!IsWellFormedUtf8(line.settings.targetNamespace))
+    return Refuse("the target namespace is not UTF-8");
   if (!IsValidTargetNamespace(line.settings.targetNamespace))
     return Refuse("the target namespace '" + line.settings.targetNamespace +
                   "' is not an absolute http URI ending in \"/\"");
