@@ -4,7 +4,11 @@
 
 # Built dependencies live outside the clone, one folder per Debian source version, so a second
 # run reuses them and a new machine builds each once.
+# Without the right to write /var/cache, the user's own cache folder serves.
 WIN_CACHE=${AUTH_WINDOWS_CACHE:-/var/cache/authclient-windows}
+if ! mkdir -p "$WIN_CACHE" 2>/dev/null || [[ ! -w $WIN_CACHE ]]; then
+  WIN_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/authclient-windows
+fi
 WIN_JOBS=${AUTH_WINDOWS_JOBS:-6}
 WIN_TOOLCHAIN=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/mingw-w64-x86_64.cmake
 WIN_APT=$WIN_CACHE/apt
