@@ -12,4 +12,9 @@ trap end_wine_prefix EXIT
 started=$(date +%s)
 start_wine_prefix
 echo "Wine prefix made in $(($(date +%s) - started)) s" >&2
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${AUTH_WINDOWS_JOBS:-6}" "$@"
+status=0
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${AUTH_WINDOWS_JOBS:-6}" "$@" || status=$?
+# The cases Wine cannot show, each with its reason.
+grep -ho 'not run under Wine: .*' "$BUILD_DIR/Testing/Temporary/LastTest.log" | sort | uniq -c >&2 ||
+  true
+exit $status

@@ -1,37 +1,13 @@
 #include "LoopbackServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <list>
 #include <stdexcept>
 
+#include "Sockets.h"
+
 namespace {
-
-int BoundLoopbackSocket() {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("socket failed");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    throw std::runtime_error("bind failed");
-  }
-  return fd;
-}
-
-unsigned short LocalPort(int fd) {
-  sockaddr_in address{};
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  return ntohs(address.sin_port);
-}
 
 std::string Lowered(std::string_view text) {
   std::string lowered(text);
@@ -59,9 +35,9 @@ bool KeepsConnection(const std::string& request) {
   return head.find("\r\nconnection: keep-alive\r\n") != std::string::npos;
 }
 
-void WriteAll(int fd, std::string_view bytes) {
+void WriteAll(SocketHandle fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    const long written = SendBytes(fd, bytes.data(), bytes.size());
     if (written <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -80,7 +56,7 @@ std::string HttpAnswer(std::string_view statusLine, const std::vector<std::strin
 }
 
 struct LoopbackServer::Connection {
-  int fd;
+  SocketHandle fd;
   int number;
   std::string buffer;
   bool holding = false;  // a request was left unanswered: read on, answer nothing
@@ -98,7 +74,7 @@ LoopbackServer::LoopbackServer(std::vector<ScriptedReply> script, std::chrono::s
 LoopbackServer::~LoopbackServer() {
   stop_ = true;
   thread_.join();
-  close(listener_);
+  CloseSocket(listener_);
 }
 
 std::string LoopbackServer::Url(std::string_view object) const {
@@ -118,12 +94,12 @@ std::vector<ReceivedRequest> LoopbackServer::Requests() const {
 void LoopbackServer::Run() {
   std::list<Connection> open;
   while (!stop_ && std::chrono::steady_clock::now() < deadline_) {
-    std::vector<pollfd> watched{{listener_, POLLIN, 0}};
+    std::vector<PollEntry> watched{{listener_, POLLIN, 0}};
     for (const Connection& c : open) watched.push_back({c.fd, POLLIN, 0});
-    if (poll(watched.data(), watched.size(), 20) <= 0) continue;
+    if (PollSockets(watched, 20) <= 0) continue;
     if (watched[0].revents & POLLIN) {
-      const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd >= 0) {
+      const SocketHandle fd = AcceptConnection(listener_);
+      if (fd != static_cast<SocketHandle>(-1)) {
         std::lock_guard lock(mutex_);
         open.push_back({fd, ++connections_, {}});
       }
@@ -133,17 +109,17 @@ void LoopbackServer::Run() {
       if (index < watched.size() && watched[index++].revents != 0) Serve(c);
     }
     open.remove_if([](const Connection& c) {
-      if (c.closed) close(c.fd);
+      if (c.closed) CloseSocket(c.fd);
       return c.closed;
     });
   }
-  for (const Connection& c : open) close(c.fd);
+  for (const Connection& c : open) CloseSocket(c.fd);
 }
 
 // Reads what arrived and answers every request that is complete.
 void LoopbackServer::Serve(Connection& connection) {
   char chunk[65536];
-  const ssize_t got = recv(connection.fd, chunk, sizeof chunk, 0);
+  const long got = ReceiveBytes(connection.fd, chunk, sizeof chunk);
   if (got <= 0) {
     connection.closed = true;
     return;
@@ -177,8 +153,8 @@ void LoopbackServer::Serve(Connection& connection) {
 }
 
 unsigned short UnusedLoopbackPort() {
-  const int fd = BoundLoopbackSocket();
+  const SocketHandle fd = BoundLoopbackSocket();
   const unsigned short port = LocalPort(fd);
-  close(fd);
+  CloseSocket(fd);
   return port;
 }

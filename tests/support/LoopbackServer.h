@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "Sockets.h"
+
 struct ScriptedReply {
   std::string bytes;                   // written as they stand
   std::chrono::milliseconds delay{0};  // waited before writing
@@ -49,7 +51,7 @@ class LoopbackServer {
 
   std::vector<ScriptedReply> script_;
   std::chrono::steady_clock::time_point deadline_;
-  int listener_ = -1;
+  SocketHandle listener_{};
   unsigned short port_ = 0;
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;

@@ -28,6 +28,12 @@ void RunToEnd(std::vector<std::string> arguments) {
     throw std::runtime_error("failed to run " + arguments[0]);
 }
 
+std::string NewServerFolder(const std::string& tag) {
+  std::string pattern = "/tmp/authtest-" + tag + "-XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
 ServerProcess::ServerProcess(std::vector<std::string> arguments, const std::string& what) {
   int output[2];
   if (pipe(output) != 0) throw std::runtime_error("pipe failed");

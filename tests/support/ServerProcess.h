@@ -1,8 +1,11 @@
 #pragma once
 // A test server run as a process of its own, which prints the port it listens on as the first
-// line of its output. The process is ended by its id when the object is destroyed.
+// line of its output. The process is ended by its id when the object is destroyed. In Windows
+// tests under Wine the servers are Linux programs (ServerProcessWine.cpp).
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -10,6 +13,10 @@
 // Runs `arguments` (found on PATH) to its end with its output discarded; throws unless it
 // succeeded.
 void RunToEnd(std::vector<std::string> arguments);
+
+// A new, empty folder for a server's files that the server and the test both reach, named by
+// its path on the servers' side.
+std::string NewServerFolder(const std::string& tag);
 
 class ServerProcess {
  public:
@@ -22,6 +29,10 @@ class ServerProcess {
   unsigned short Port() const { return port_; }
 
  private:
+#ifdef _WIN32
+  std::string portFile_;  // the server runs until this file is removed
+#else
   pid_t pid_ = -1;
+#endif
   unsigned short port_ = 0;
 };

@@ -1,7 +1,5 @@
 #include "TlsServerProcess.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,9 +7,7 @@
 #include <vector>
 
 TlsServerProcess::TlsServerProcess() {
-  char pattern[] = "/tmp/authtest-tls-XXXXXX";
-  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-  directory_ = pattern;
+  directory_ = NewServerFolder("tls");
   certificate_ = directory_ + "/certificate.pem";
   const std::string key = directory_ + "/key.pem";
   RunToEnd({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
@@ -34,5 +30,10 @@ TlsServerProcess::~TlsServerProcess() {
 }
 
 std::string TlsServerProcess::Url() const {
+#ifdef _WIN32
+  // Schannel matches the certificate's DNS names only, never an address.
+  return "https://localhost:" + std::to_string(process_->Port()) + "/";
+#else
   return "https://127.0.0.1:" + std::to_string(process_->Port()) + "/";
+#endif
 }

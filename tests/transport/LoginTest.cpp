@@ -10,6 +10,7 @@
 #include "AuthServerProcess.h"
 #include "Errors.h"
 #include "TransportTest.h"
+#include "UnderWine.h"
 
 namespace {
 
@@ -55,6 +56,12 @@ std::string PortOf(const std::string& url) {
 
 class LoginTest : public TransportTest, public ::testing::WithParamInterface<const char*> {
  protected:
+  void SetUp() override {
+    TransportTest::SetUp();
+    if (std::string(GetParam()) == "Digest")
+      SKIP_UNDER_WINE("Wine's security layer has no Digest provider (the 401 goes unanswered)");
+  }
+
   AuthServerProcess server{GetParam(), "alice", "s3cret:ä", "Intranet A"};
 };
 

@@ -168,11 +168,11 @@ TEST_F(TransportTest, LineBreaksInActionOrAddressAreRefusedBeforeSending) {
 
 TEST_F(TransportTest, ProxyFromTheEnvironmentSeesTheAbsoluteUri) {
   LoopbackServer proxy({{XmlOk()}});
-  setenv("http_proxy", proxy.Url("").c_str(), 1);
-  unsetenv("no_proxy");
-  unsetenv("NO_PROXY");
+  SetEnvironment("http_proxy", proxy.Url("").c_str());
+  UnsetEnvironment("no_proxy");
+  UnsetEnvironment("NO_PROXY");
   EXPECT_EQ(Post("http://authenticate.example/Authenticate.asmx", "<e/>"), "<ok/>");
-  unsetenv("http_proxy");
+  UnsetEnvironment("http_proxy");
   ASSERT_EQ(proxy.Requests().size(), 1u);
   EXPECT_TRUE(proxy.Requests()[0].bytes.starts_with(
       "POST http://authenticate.example/Authenticate.asmx HTTP/1.1\r\n"

@@ -6,15 +6,19 @@
 #include "Errors.h"
 #include "TlsServerProcess.h"
 #include "TransportTest.h"
+#include "UnderWine.h"
 
 TEST_F(TransportTest, SelfSignedCertificateIsRefusedWithTheReason) {
+  SKIP_UNDER_WINE("Wine's Schannel accepts any certificate when no CA file is named");
   TlsServerProcess server;
   try {
     Post(server.Url(), "<e/>");
     FAIL() << "no error";
   } catch (const ESOAPHTTPException& e) {
+#ifndef _WIN32  // Schannel words the refusal its own way
     EXPECT_TRUE(e.Message().starts_with("SSL certificate problem: self-signed certificate"))
         << e.Message();
+#endif
     EXPECT_TRUE(e.Message().ends_with(" - URL:" + server.Url() + " - SOAPAction:" + TestAction));
   }
 }

@@ -3,11 +3,11 @@
 // and one-line helpers for a POST and a fetch.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <sstream>
 #include <string>
 
+#include "Environment.h"
 #include "LoopbackServer.h"
 #include "transport/THTTPReqResp.h"
 
@@ -17,7 +17,7 @@ class TransportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-      unsetenv(name);
+      UnsetEnvironment(name);
   }
 
   // Posts `body` to `url` with TestAction and returns the answer's body.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -147,7 +148,12 @@ TEST(WsdlHttp, SameLookupFetchesTheImportAgainWhileTheDocumentsOwnAnswersNeedNoF
 }
 
 TEST(WsdlHttp, ImportFailuresNameTheImport) {
-  const std::string local = "file://" + Fixture("imported/bindings-old.wsdl");
+  std::string path = Fixture("imported/bindings-old.wsdl");
+#ifdef _WIN32
+  std::replace(path.begin(), path.end(), '\\', '/');
+  path.insert(0, "/");  // file:///C:/...
+#endif
+  const std::string local = "file://" + path;
   LoopbackServer server({Document(Importing(local)), Document(Importing("gone.wsdl")),
                          Reply("HTTP/1.1 200 OK", "text/xml", ""),
                          Document(Importing("Authenticate.asmx?wsdl"))});
