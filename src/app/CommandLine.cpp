@@ -16,7 +16,8 @@ constexpr std::string_view Usage =
     "                            https URL, or a file name\n"
     "                            (default: http://localhost/Authenticate.asmx?wsdl)\n"
     "  --target-namespace URI    the service's XML namespace, an absolute http URI ending in\n"
-    "                            \"/\" (default: http://tempuri.org/)\n"
+    "                            \"/\" (default: the namespace the WSDL declares for\n"
+    "                            the operation's input, else http://tempuri.org/)\n"
     "  --help                    show this text and exit\n"
     "  --version                 show the version and exit\n";
 
@@ -31,7 +32,7 @@ CommandLine Refuse(std::string why) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
-  line.settings = {std::string(DefaultWSDLLocation), std::string(DefaultTargetNamespace)};
+  line.settings.wsdlLocation = DefaultWSDLLocation;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -47,7 +48,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     std::string* target = nullptr;
     std::string_view name = arg.substr(0, arg.find('='));
     if (name == "--wsdl-location") target = &line.settings.wsdlLocation;
-    if (name == "--target-namespace") target = &line.settings.targetNamespace;
+    if (name == "--target-namespace") target = &line.settings.targetNamespace.emplace();
     if (!target) return Refuse("unknown option '" + std::string(arg) + "'");
     if (name.size() < arg.size()) {
       *target = arg.substr(name.size() + 1);
@@ -57,8 +58,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return Refuse("option '" + std::string(name) + "' needs a value");
     }
   }
-  if (!IsValidTargetNamespace(line.settings.targetNamespace))
-    return Refuse("the target namespace '" + line.settings.targetNamespace +
+  const std::optional<std::string>& ns = line.settings.targetNamespace;
+  if (ns && !IsValidTargetNamespace(*ns))
+    return Refuse("the target namespace '" + *ns +
                   "' is not an absolute http URI ending in \"/\"");
   return line;
 }

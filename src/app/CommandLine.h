@@ -1,12 +1,13 @@
 #pragma once
 // The options of one run of the program.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 struct ProgramSettings {
   std::string wsdlLocation;
-  std::string targetNamespace;
+  std::optional<std::string> targetNamespace;  // none: the WSDL's, else the default
 };
 
 struct CommandLine {

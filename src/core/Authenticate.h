@@ -2,6 +2,7 @@
 // The contract of the Authenticate service: one interface, one operation, one result record.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,8 +38,9 @@ inline constexpr std::string_view DefaultWSDLLocation = "http://localhost/Authen
 bool IsValidTargetNamespace(std::string_view uri);
 
 // Puts the registrations of AuthenticateSoap and ResultInfo in place. Runs once at start-up,
-// before the window exists.
-void RegisterAuthenticateSoap(const std::string& targetNamespace);
+// before the window exists. Without a namespace the default one is registered, and the WSDL
+// document's namespace for the operation's input element is used before it.
+void RegisterAuthenticateSoap(const std::optional<std::string>& targetNamespace = std::nullopt);
 
 class THTTPRIO;
 

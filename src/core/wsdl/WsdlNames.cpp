@@ -77,4 +77,12 @@ bool SameQualifiedName(const xmlNode* root, std::string_view written, std::strin
   return SameNamespace(PrefixNamespace(root, writtenPrefix), PrefixNamespace(root, wantedPrefix));
 }
 
+ResolvedName ResolveQualifiedName(const xmlNode* context, std::string_view written) {
+  const auto [prefix, local] = SplitQualifiedName(written);
+  const std::string prefixText(prefix);
+  const xmlNs* ns = xmlSearchNs(context->doc, const_cast<xmlNode*>(context),
+                                prefix.empty() ? nullptr : BAD_CAST prefixText.c_str());
+  return {ns ? std::string(View(ns->href)) : std::string(), std::string(local)};
+}
+
 }  // namespace wsdl
