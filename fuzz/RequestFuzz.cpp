@@ -1,6 +1,7 @@
 // The request builder with any AuthID text: the input read as UTF-16 code units (little-endian
 // pairs). Either the text holds a character XML 1.0 cannot carry and is refused with the
-// documented message, or the request parses back to an AuthID equal to the input.
+// documented message, or the request parses back to an AuthID equal to the input. Either way the
+// writer does what libxml2's tree writer does: the same bytes, or the same refusal.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "Errors.h"
+#include "TreeRequest.h"
 #include "soap/SoapNamespaces.h"
 #include "soap/TOPToSoapDomConvert.h"
 #include "soap/Utf16Text.h"
@@ -59,7 +61,17 @@ const xmlNode* Child(const xmlNode* parent, std::string_view name, std::string_v
   return child;
 }
 
+// What the tree writer makes of `authId`: its request bytes, or "refused: " and its message.
+std::string TreeOutcome(std::u16string_view authId) {
+  try {
+    return TreeUserAuthRequest(authId, OperationNamespace);
+  } catch (const Exception& error) {
+    return "refused: " + error.Message();
+  }
+}
+
 void CheckRefusal(std::u16string_view authId, const Exception& error) {
+  if (TreeOutcome(authId) != "refused: " + error.Message()) Fail("refused unlike the tree writer");
   const size_t position = FirstForbiddenCharacter(authId);
   if (position == 0) Fail("a text XML can carry was refused");
   char expected[32];
@@ -72,6 +84,7 @@ void CheckRefusal(std::u16string_view authId, const Exception& error) {
 }
 
 void CheckReadBack(std::u16string_view authId, const std::string& request) {
+  if (TreeOutcome(authId) != request) Fail("bytes differ from the tree writer's");
   if (FirstForbiddenCharacter(authId) != 0) Fail("a forbidden character was sent");
   const XmlDocPtr doc = ParseXmlDocument(request);
   const xmlNode* envelope = xmlDocGetRootElement(doc.get());

@@ -50,6 +50,9 @@ def request_seeds():
             texts.append(html.unescape(found.group(1)))
     for index, text in enumerate(texts):
         yield f"authid{index}", text.encode("utf-16-le", "surrogatepass")
+    # The corpus the request writer's test also reads.
+    for path in sorted((ROOT / "fuzz/corpus/request").iterdir()):
+        yield f"corpus-{path.name}", path.read_bytes()
 
 
 def wsdl_seeds():

@@ -1,11 +1,11 @@
 #include "soap/TOPToSoapDomConvert.h"
 
-#include "soap/UserAuthRequest.h"
+#include "soap/RequestWriter.h"
 #include "soap/UserAuthResponse.h"
 
 std::string TOPToSoapDomConvert::BuildRequest(std::u16string_view AuthID,
                                               std::string_view operationNamespace) {
-  return BuildUserAuthRequest(AuthID, operationNamespace);
+  return WriteUserAuthRequest(AuthID, operationNamespace);
 }
 
 std::unique_ptr<ResultInfo> TOPToSoapDomConvert::ReadResponse(std::string_view soapMessage) {

@@ -38,11 +38,10 @@ void AppendUtf8(char32_t c, std::string& out) {
   }
 }
 
-}  // namespace
-
-std::string XmlCharsToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size() * 3);
+// Calls `take` with each character of `text`, a surrogate pair joined into one; refuses the
+// first character XML 1.0 cannot carry.
+template <typename Take>
+void ForEachXmlChar(std::u16string_view text, Take take) {
   size_t position = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     ++position;
@@ -53,9 +52,56 @@ std::string XmlCharsToUtf8(std::u16string_view text) {
     } else if (!IsXmlChar(c)) {
       RefuseCharacter(c, position);
     }
-    AppendUtf8(c, out);
+    take(c);
   }
+}
+
+size_t Utf8Size(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// The markup that stands for `c` in element content, as libxml2 writes it; empty for the
+// characters written as themselves.
+std::string_view ContentEscape(char32_t c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '\r':
+      return "&#13;";
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::string XmlCharsToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size() * 3);
+  ForEachXmlChar(text, [&](char32_t c) { AppendUtf8(c, out); });
   return out;
+}
+
+size_t XmlContentSize(std::u16string_view text) {
+  size_t size = 0;
+  ForEachXmlChar(text, [&](char32_t c) {
+    const std::string_view escape = ContentEscape(c);
+    size += escape.empty() ? Utf8Size(c) : escape.size();
+  });
+  return size;
+}
+
+void AppendXmlContent(std::u16string_view text, std::string& out) {
+  ForEachXmlChar(text, [&](char32_t c) {
+    const std::string_view escape = ContentEscape(c);
+    if (escape.empty()) {
+      AppendUtf8(c, out);
+    } else {
+      out += escape;
+    }
+  });
 }
 
 std::u16string Utf8ToUtf16(std::string_view text) {

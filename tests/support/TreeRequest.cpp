@@ -1,9 +1,10 @@
-#include "soap/UserAuthRequest.h"
+#include "TreeRequest.h"
 
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
 #include "Errors.h"
+#include "soap/RequestWriter.h"
 #include "soap/SoapNamespaces.h"
 #include "soap/Utf16Text.h"
 #include "xml/XmlDocument.h"
@@ -23,38 +24,6 @@ xmlNode* Checked(xmlNode* node) {
   return node;
 }
 
-// libxml2 writes a namespace declaration's value as it stands, so the tree is given it with its
-// markup already escaped: "&", "<" and a quote, and the white space a reader would normalise.
-std::string EscapedNamespace(std::string_view uri) {
-  std::string escaped;
-  escaped.reserve(uri.size());
-  for (char c : uri) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\t':
-        escaped += "&#9;";
-        break;
-      case '\n':
-        escaped += "&#10;";
-        break;
-      case '\r':
-        escaped += "&#13;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
 // Takes the text by value and lets it go once the tree holds its own copy.
 XmlDocPtr BuildTree(std::string authId, const std::string& operationNamespace) {
   XmlDocPtr doc(xmlNewDoc(Xml("1.0")));
@@ -68,7 +37,7 @@ XmlDocPtr BuildTree(std::string authId, const std::string& operationNamespace) {
 
   xmlNode* body = Checked(xmlNewChild(envelope, soapEnv, Xml("Body"), nullptr));
   xmlNode* operation = Checked(xmlNewChild(body, nullptr, Xml("UserAuth"), nullptr));
-  xmlNs* target = xmlNewNs(operation, Xml(EscapedNamespace(operationNamespace)), nullptr);
+  xmlNs* target = xmlNewNs(operation, Xml(EscapedAttributeValue(operationNamespace)), nullptr);
   xmlSetNs(operation, target);
   xmlNode* parameter = Checked(xmlNewChild(operation, target, Xml("AuthID"), nullptr));
   xmlAddChild(parameter, Checked(xmlNewTextLen(Xml(authId), static_cast<int>(authId.size()))));
@@ -88,7 +57,7 @@ int AppendToRequest(void* request, const char* bytes, int length) {
 
 }  // namespace
 
-std::string BuildUserAuthRequest(std::u16string_view authId, std::string_view operationNamespace) {
+std::string TreeUserAuthRequest(std::u16string_view authId, std::string_view operationNamespace) {
   std::string text = XmlCharsToUtf8(authId);
   // Room for the markup around the two texts, so that the request is written without growing
   // it; only markup escaped in the text can make it longer.
