@@ -78,8 +78,8 @@ ResolvedName ResolveQualifiedName(const xmlNode* context, std::string_view writt
   const auto [prefix, local] = SplitQualifiedName(written);
   const std::string prefixText(prefix);
   const xmlNs* ns = xmlSearchNs(context->doc, const_cast<xmlNode*>(context),
-                                prefix.empty() ? nullptr : BAD_CAST prefixText.c_str());
-  return {ns ? std::string(View(ns->href)) : std::string(), std::string(local)};
+                                prefix.empty() ? nullptr : XmlChars(prefixText));
+  return {std::string(XmlView(ns ? ns->href : nullptr)), std::string(local)};
 }
 
 }  // namespace wsdl
