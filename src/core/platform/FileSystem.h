@@ -2,13 +2,23 @@
 // What the core asks of the operating system about files. Names are UTF-8 on every system; each
 // system's file (FileSystemPosix.cpp, FileSystemWindows.cpp) turns them into what its calls take.
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace platform {
 
+// A file that could not be read: its name made absolute, in the system's own form, and the
+// system's reason (what()).
+class FileError : public std::runtime_error {
+ public:
+  FileError(std::string name, const std::string& reason)
+      : std::runtime_error(reason), Name(std::move(name)) {}
+  std::string Name;
+};
+
 // The whole of the regular file `name`, read while others may read it but not write it. Throws
-// Exception "Cannot open file \"<absolute name>\". <the system's reason>" when the file cannot
-// be opened or read, or is a folder, a device or a pipe.
+// FileError when the file cannot be opened or read, or is a folder, a device or a pipe.
 std::string ReadRegularFile(const std::string& name);
 
 }  // namespace platform

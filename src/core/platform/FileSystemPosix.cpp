@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8Path.h"
 
@@ -27,7 +26,7 @@ class OpenFile {
 
 [[noreturn]] void FailOnFile(const std::string& name,
                              const std::string& reason = std::strerror(errno)) {
-  throw Exception("Cannot open file \"" + AbsoluteName(name) + "\". " + reason);
+  throw FileError(AbsoluteName(name), reason);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8Path.h"
 
@@ -28,7 +27,7 @@ std::string SystemReason(DWORD code) {
 
 [[noreturn]] void FailOnFile(const std::string& name,
                              const std::string& reason = SystemReason(GetLastError())) {
-  throw Exception("Cannot open file \"" + AbsoluteName(name) + "\". " + reason);
+  throw FileError(AbsoluteName(name), reason);
 }
 
 }  // namespace
