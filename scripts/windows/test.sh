@@ -14,7 +14,7 @@ start_wine_prefix
 echo "Wine prefix made in $(($(date +%s) - started)) s" >&2
 status=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${AUTH_WINDOWS_JOBS:-6}" "$@" || status=$?
-# The cases Wine cannot show, each with its reason.
-grep -ho 'not run under Wine: .*' "$BUILD_DIR/Testing/Temporary/LastTest.log" | sort | uniq -c >&2 ||
+# The cases Wine (or Windows) cannot show, each with its reason.
+grep -hoE 'not run (under Wine|on Windows): .*' "$BUILD_DIR/Testing/Temporary/LastTest.log" | sort | uniq -c >&2 ||
   true
 exit $status

@@ -1,6 +1,8 @@
 #pragma once
 // What the WSDL tests share: the paths of their fixtures, and the messages they expect.
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -13,6 +15,13 @@
 // loader reports file names.
 inline std::string Fixture(const std::string& name) {
   return platform::AbsoluteName(std::string(AUTH_TEST_DATA_DIR) + "/fixtures/" + name);
+}
+
+// A name of the test's own for a new folder under the system's temporary folder, in UTF-8.
+inline std::string TemporaryFolderName(const std::string& tag) {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  return platform::Utf8Of(std::filesystem::temp_directory_path() /
+                          platform::PathOf(tag + "-" + std::to_string(now)));
 }
 
 // The message of the error `action` raises, or "no error".

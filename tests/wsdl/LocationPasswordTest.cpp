@@ -49,8 +49,7 @@ struct MaskCase {
 }  // namespace
 
 TEST(LocationPassword, IsHiddenInEveryMessageThatNamesALocation) {
-  const std::string folder = std::filesystem::temp_directory_path() /
-                             ("location-password-" + std::to_string(getpid()));
+  const std::string folder = TemporaryFolderName("location-password");
   std::filesystem::create_directories(folder);
   std::ofstream(folder + "/main.wsdl") << Importing("ftp://u:S3/CRET@h/x.wsdl");
 

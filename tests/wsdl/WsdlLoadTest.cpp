@@ -4,9 +4,9 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -78,16 +78,14 @@ TEST(WsdlLoad, MalformedDocumentNestsTheParseMessage) {
 class WsdlFile : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("wsdl-load-" + std::to_string(Clock::now().time_since_epoch().count()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = platform::PathOf(TemporaryFolderName(
+        std::string("wsdl-load-") + testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string Path(const std::string& name) const {
     return platform::Utf8Of(folder_ / platform::PathOf(name));
   }
-  using Clock = std::chrono::steady_clock;
 
   std::filesystem::path folder_;
 };
