@@ -18,3 +18,10 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "$@" >/dev/null
 cmake --build "$BUILD_DIR" -j "${AUTH_WINDOWS_JOBS:-6}"
+
+# What a user copies to a Windows desk: each program one stripped, self-contained .exe.
+mkdir -p "$BUILD_DIR/dist"
+for program in $(find "$BUILD_DIR/src" -maxdepth 3 -name "*.exe"); do
+  [[ -e $program ]] || continue
+  x86_64-w64-mingw32-strip -o "$BUILD_DIR/dist/$(basename "$program")" "$program"
+done
