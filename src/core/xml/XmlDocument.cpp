@@ -10,12 +10,10 @@
 #include <string>
 
 #include "Errors.h"
+#include "xml/ContextFreeFaults.h"
 
 namespace {
 
-// NOENT puts the text of internal entities in place; external ones are refused by the loader.
-constexpr int ParseOptions =
-    XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 constexpr size_t SourceCharacters = 40;
 
 // The first fatal fault of one parse.
@@ -119,14 +117,6 @@ xmlParserInputPtr RefuseExternalEntity(const char* url, const char*, xmlParserCt
   return nullptr;
 }
 
-void InitParserOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    xmlInitParser();
-    xmlSetExternalEntityLoader(RefuseExternalEntity);
-  });
-}
-
 [[noreturn]] void RaiseParseError(const ParseFault& fault) {
   throw EDOMParseError(fault.reason + "\r\nLine: " + std::to_string(fault.line) + "\r\n" +
                        fault.source);
@@ -153,31 +143,22 @@ void DropBlankText(xmlNode* node) {
   }
 }
 
-// Routes the faults that libxml2 raises outside the parser context (those of the character
-// decoders) to `ctxt`'s handler while it lives, instead of libxml2's default output on stderr.
-class ContextFreeFaults {
- public:
-  explicit ContextFreeFaults(xmlParserCtxt* ctxt)
-      : handler_(xmlStructuredError), data_(xmlStructuredErrorContext) {
-    xmlSetStructuredErrorFunc(ctxt, KeepFirstFault);
-  }
-  ~ContextFreeFaults() { xmlSetStructuredErrorFunc(data_, handler_); }
-  ContextFreeFaults(const ContextFreeFaults&) = delete;
-  ContextFreeFaults& operator=(const ContextFreeFaults&) = delete;
-
- private:
-  xmlStructuredErrorFunc handler_;
-  void* data_;
-};
-
 struct ParserCtxtDeleter {
   void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
 };
 
 }  // namespace
 
+void PrepareXmlParser() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xmlInitParser();
+    xmlSetExternalEntityLoader(RefuseExternalEntity);
+  });
+}
+
 XmlDocPtr ParseXmlDocument(std::string_view bytes) {
-  InitParserOnce();
+  PrepareXmlParser();
   std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> ctxt(xmlNewParserCtxt());
   if (!ctxt) throw Exception("Out of memory");
   ParseFault fault;
@@ -187,9 +168,9 @@ XmlDocPtr ParseXmlDocument(std::string_view bytes) {
   if (bytes.size() > static_cast<size_t>(INT_MAX)) {
     throw EDOMParseError("Document too large\r\nLine: 0\r\n");
   }
-  const ContextFreeFaults decoderFaults(ctxt.get());
+  const ContextFreeFaults decoderFaults(ctxt.get(), KeepFirstFault);
   XmlDocPtr doc(xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                  nullptr, ParseOptions));
+                                  nullptr, XmlParseOptions));
   if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed || fault.set) {
     if (!fault.set) fault.reason = bytes.empty() ? "Document is empty" : "Malformed document";
     RaiseParseError(fault);
