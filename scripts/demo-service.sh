@@ -39,7 +39,9 @@ end_process() {
       running "$pid" || break
       sleep 0.1
     done
-    running "$pid" && kill -KILL "$pid" 2>/dev/null
+    if running "$pid"; then
+      kill -KILL "$pid" 2>/dev/null || true # it may have ended since
+    fi
   fi
   rm -f "$pid_file"
 }

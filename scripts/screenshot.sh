@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 out=$1; shift
 authid=${1-}; [[ $# -gt 0 ]] && shift
 display=:$((90 + RANDOM % 100))
+app=
 Xvfb "$display" -screen 0 800x600x24 -nolisten tcp & xvfb=$!
-trap 'kill "$app" "$xvfb" 2>/dev/null || true' EXIT
+trap 'kill $app "$xvfb" 2>/dev/null || true' EXIT
 sleep 1
 DISPLAY=$display "${BUILD_DIR:-build}/src/app/Project1" "$@" 2>/dev/null & app=$!
 for _ in $(seq 50); do

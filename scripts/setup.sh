@@ -29,20 +29,28 @@ SUDO=()
 [[ $(id -u) -eq 0 ]] || SUDO=(sudo)
 echo "Installing: ${missing[*]}" >&2
 
-# Keep package scripts from starting services (nginx would start its default site).
-policy=/usr/sbin/policy-rc.d
+# Keep package scripts from starting services (nginx would start its default site). A policy
+# already in place (every Docker-made image has one) is left as it is.
+policy=${SETUP_POLICY_RC_D:-/usr/sbin/policy-rc.d}
 own_policy=0
+cleanup() {
+  if [[ $own_policy -eq 1 ]]; then
+    "${SUDO[@]}" rm -f "$policy"
+  fi
+  return 0
+}
+trap cleanup EXIT
 if [[ ! -e $policy ]]; then
+  own_policy=1
   printf '#!/bin/sh\nexit 101\n' | "${SUDO[@]}" tee "$policy" >/dev/null
   "${SUDO[@]}" chmod 755 "$policy"
-  own_policy=1
 fi
-cleanup() { [[ $own_policy -eq 1 ]] && "${SUDO[@]}" rm -f "$policy"; }
-trap cleanup EXIT
 
+# Other apt runs on the machine hold the dpkg lock for a while: wait for it instead of failing.
 export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -qq
-"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_get=("${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600)
+"${apt_get[@]}" update -qq
+"${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 
 # The tests and the demo run nginx as their own process; the system's site stays off.
 if [[ " ${missing[*]} " == *" nginx-light "* ]]; then

@@ -1,20 +1,10 @@
 #pragma once
-// The options of one run of the program.
+// The window's command line: the shared options of the service and nothing else.
 
 #include <string>
 #include <vector>
 
-struct ProgramSettings {
-  std::string wsdlLocation;
-  std::string targetNamespace;
-};
-
-struct CommandLine {
-  enum class Action { Run, Help, Version, Refuse };
-  Action action = Action::Run;
-  ProgramSettings settings;
-  std::string message;  // the usage text, the version, or why the line was refused
-};
+#include "ProgramOptions.h"
 
 // Reads the arguments after the program's name. Settings not given keep their defaults.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -4,26 +4,22 @@
 #include <QMessageBox>
 
 #include "Errors.h"
-
-QString MessageText(const QString& message) {
-  if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
-  return message;
-}
+#include "MessageText.h"
 
 void ShowException(std::exception_ptr error) noexcept {
-  QString message;
+  std::string message;
   try {
     std::rethrow_exception(error);
   } catch (const EAbort&) {
     return;
   } catch (const std::exception& e) {
-    message = QString::fromUtf8(e.what());
+    message = e.what();
   } catch (...) {
-    message = QStringLiteral("Unknown error");
+    message = "Unknown error";
   }
   try {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
-                    MessageText(message), QMessageBox::Ok);
+                    QString::fromUtf8(MessageText(message)), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Authenticate.h"
 #include "CredentialsPrompt.h"
 #include "ErrorDisplay.h"
 #include "ui_Unit1.h"

@@ -6,26 +6,6 @@
 #include "MessageBoxWatcher.h"
 #include "ProgramTitle.h"
 
-TEST(MessageText, AddsAPeriodOnlyAfterCharactersThatSortAfterIt) {
-  const std::vector<std::pair<QString, QString>> cases = {
-      {"Not Found", "Not Found."},
-      {"code 404", "code 404."},
-      {"done.", "done."},
-      {"quoted '", "quoted '"},
-      {"trailing space ", "trailing space "},
-      {"bang!", "bang!"},
-      {"paren)", "paren)"},
-      {"slash/", "slash/."},
-      {"", ""},
-      {QString::fromUtf8("中文"), QString::fromUtf8("中文.")},
-      {"line\r\n", "line\r\n"},
-      {"Unable to retrieve the URL endpoint for Service/Port 'A'/'B' from WSDL 'C'",
-       "Unable to retrieve the URL endpoint for Service/Port 'A'/'B' from WSDL 'C'"},
-  };
-  for (const auto& [message, shown] : cases)
-    EXPECT_EQ(MessageText(message), shown) << message.toStdString();
-}
-
 TEST(ProgramTitle, IsTheFileNameCutAtItsFirstPeriodWithTheRestLowerCased) {
   const std::vector<std::pair<QString, QString>> cases = {
       {"/usr/bin/Project1", "Project1"},

@@ -109,3 +109,29 @@ TEST_F(WindowCallTest, ASilentAbortShowsNothingAndLeavesTheFields) {
   EXPECT_TRUE(watcher.Boxes().empty());
   EXPECT_EQ(form_->Edit1()->text(), "kept");
 }
+
+// Qt cuts a field at 32767 characters unless told otherwise; the window's fields have no limit.
+TEST_F(WindowCallTest, LongTextsPassThroughTheFieldsWhole) {
+  for (const qsizetype length : {qsizetype{40000}, qsizetype{1000000}}) {
+    SCOPED_TRACE(length);
+    QString text;
+    text.reserve(length);
+    for (qsizetype i = 0; text.size() < length - 1; ++i) text += QChar(char16_t(u'a' + i % 26));
+    text += u'认';  // the last character too
+    const std::string utf8 = text.toStdString();
+    Start({{Answer("HTTP/1.1 200 OK", Record("<Code>" + utf8 + "</Code><CardType>" + utf8 +
+                                             "</CardType><UserName>" + utf8 +
+                                             "</UserName><UserID>" + utf8 + "</UserID>"))}});
+    MessageBoxWatcher watcher;
+    Click(text);
+    EXPECT_TRUE(watcher.Boxes().empty());
+    for (const QString& field : Fields()) {
+      EXPECT_EQ(field.size(), length);
+      EXPECT_TRUE(field == text);
+    }
+    ASSERT_EQ(server_->Requests().size(), 1u);
+    EXPECT_TRUE(server_->Requests()[0].bytes.find("<AuthID>" + utf8 + "</AuthID>") !=
+                std::string::npos);
+    TearDown();
+  }
+}

@@ -53,7 +53,6 @@ TEST_F(WindowTest, ShowsTheDesignedCaptionsAndGeometry) {
       caption = edit->text();
       EXPECT_FALSE(edit->isReadOnly()) << c.name;
       EXPECT_EQ(edit->echoMode(), QLineEdit::Normal) << c.name;
-      EXPECT_EQ(edit->maxLength(), 32767) << c.name;  // Qt's own ceiling: no limit of ours
     }
     EXPECT_EQ(caption, QString::fromUtf8(c.caption)) << c.name;
   }

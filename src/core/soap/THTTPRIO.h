@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Authenticate.h"
+#include "soap/AuthenticateSoap.h"
 #include "soap/InvokeRegistry.h"
 #include "soap/TOPToSoapDomConvert.h"
 #include "transport/THTTPReqResp.h"

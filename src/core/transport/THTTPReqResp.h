@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "soap/ConvertOptions.h"
 #include "transport/IWebNode.h"
 #include "transport/InteractiveErrorHandler.h"
+#include "transport/InvokeOptions.h"
 
 class THTTPReqResp : public IWebNode {
  public:

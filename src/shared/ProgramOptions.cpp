@@ -1,0 +1,98 @@
+#include "ProgramOptions.h"
+
+#include "Authenticate.h"
+#include "text/Utf8Text.h"
+#include "wsdl/WsdlLocation.h"
+
+namespace {
+
+constexpr std::string_view ServiceUsage =
+    "  --wsdl-location LOCATION  where the service's WSDL document is read from: an http or\n"
+    "                            https URL, or a file name\n"
+    "                            (default: http://localhost/Authenticate.asmx?wsdl)\n"
+    "  --target-namespace URI    the service's XML namespace, an absolute http URI ending in\n"
+    "                            \"/\" (default: http://tempuri.org/)\n";
+
+constexpr std::string_view InfoUsage =
+    "  --help                    show this text and exit\n"
+    "  --version                 show the version and exit\n";
+
+std::string UsageOf(const ProgramLine& program) {
+  std::string usage = "Usage: " + std::string(program.program) + " " +
+                      std::string(program.synopsis) + "\n\n" + std::string(program.purpose) +
+                      "\n\n" + std::string(ServiceUsage);
+  for (const ValueOption& option : program.ownOptions) usage += option.usage;
+  return usage + std::string(InfoUsage);
+}
+
+// Where the value of the option `name` goes, or null when no option has that name.
+std::string* ValueSlot(std::string_view name, ProgramSettings& settings,
+                       const ProgramLine& program) {
+  if (name == "--wsdl-location") return &settings.wsdlLocation;
+  if (name == "--target-namespace") return &settings.targetNamespace;
+  for (const ValueOption& option : program.ownOptions)
+    if (name == option.name) return option.value;
+  return nullptr;
+}
+
+// Why the settings cannot be used, or empty when they can. A blank location would be read as
+// the file name "", and bytes that are not UTF-8 would go into the request as malformed XML.
+std::string RefusalOf(const ProgramSettings& settings) {
+  if (wsdl::TrimLocation(settings.wsdlLocation).empty()) return "the WSDL location is empty";
+  if (!IsWellFormedUtf8(settings.targetNamespace)) return "the target namespace is not UTF-8";
+  if (!IsValidTargetNamespace(settings.targetNamespace))
+    return "the target namespace '" + settings.targetNamespace +
+           "' is not an absolute http URI ending in \"/\"";
+  return {};
+}
+
+CommandLine Answer(CommandLine::Action action, std::string message) {
+  CommandLine line;
+  line.action = action;
+  line.message = std::move(message);
+  return line;
+}
+
+bool IsOperand(std::string_view arg, const ProgramLine& program) {
+  return program.operands && (arg == "-" || !arg.starts_with('-'));
+}
+
+}  // namespace
+
+CommandLine RefusedLine(std::string_view program, const std::string& why) {
+  const std::string name(program);
+  return Answer(CommandLine::Action::Refuse,
+                name + ": " + why + "\nTry '" + name + " --help' for more information.\n");
+}
+
+CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramLine& program) {
+  CommandLine line;
+  line.settings = {std::string(DefaultWSDLLocation), std::string(DefaultTargetNamespace)};
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") return Answer(CommandLine::Action::Help, UsageOf(program));
+    if (arg == "--version")
+      return Answer(CommandLine::Action::Version,
+                    std::string(program.program) + " " AUTH_VERSION "\n");
+    if (arg == "--" && program.operands) {
+      program.operands->insert(program.operands->end(), args.begin() + long(i) + 1, args.end());
+      break;
+    }
+    if (IsOperand(arg, program)) {
+      program.operands->push_back(args[i]);
+      continue;
+    }
+    const std::string_view name = arg.substr(0, arg.find('='));
+    std::string* value = ValueSlot(name, line.settings, program);
+    if (!value) return RefusedLine(program.program, "unknown option '" + std::string(arg) + "'");
+    if (name.size() < arg.size())
+      *value = arg.substr(name.size() + 1);
+    else if (i + 1 < args.size())
+      *value = args[++i];
+    else
+      return RefusedLine(program.program, "option '" + std::string(name) + "' needs a value");
+  }
+  if (const std::string why = RefusalOf(line.settings); !why.empty())
+    return RefusedLine(program.program, why);
+  return line;
+}

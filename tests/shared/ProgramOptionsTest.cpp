@@ -1,0 +1,65 @@
+// The shared reading of a command line, as a program with options and operands of its own sees
+// it (the window's line, which takes neither, is tested with the window).
+
+#include "ProgramOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Line {
+  CommandLine line;
+  std::string format;
+  std::vector<std::string> operands;
+};
+
+Line Read(const std::vector<std::string>& args) {
+  Line read;
+  read.line = ReadCommandLine(args, {.program = "tool",
+                                     .synopsis = "[OPTIONS] [ITEM...]",
+                                     .purpose = "Does things.",
+                                     .ownOptions = {{"--format", "  --format F  the format\n",
+                                                     &read.format}},
+                                     .operands = &read.operands});
+  return read;
+}
+
+using Action = CommandLine::Action;
+using Args = std::vector<std::string>;
+
+}  // namespace
+
+TEST(ProgramOptions, TakesOwnOptionsAndOperandsBesideTheSharedOnes) {
+  const Line read = Read({"a", "--format=tsv", "-", "--wsdl-location", "/w.wsdl", "b"});
+  ASSERT_EQ(read.line.action, Action::Run) << read.line.message;
+  EXPECT_EQ(read.format, "tsv");
+  EXPECT_EQ(read.operands, (Args{"a", "-", "b"}));
+  EXPECT_EQ(read.line.settings.wsdlLocation, "/w.wsdl");
+  EXPECT_EQ(read.line.settings.targetNamespace, "http://tempuri.org/");
+}
+
+TEST(ProgramOptions, EveryArgumentAfterTwoDashesIsAnOperand) {
+  const Line read = Read({"--format", "json", "--", "--help", "-x", "--"});
+  ASSERT_EQ(read.line.action, Action::Run) << read.line.message;
+  EXPECT_EQ(read.format, "json");
+  EXPECT_EQ(read.operands, (Args{"--help", "-x", "--"}));
+}
+
+TEST(ProgramOptions, RefusalsNameTheProgramAndPointAtHelp) {
+  for (const Args& args : {Args{"-x"}, Args{"--format"}, Args{"--target-namespace", "urn:a/"}}) {
+    const Line read = Read(args);
+    EXPECT_EQ(read.line.action, Action::Refuse) << args[0];
+    EXPECT_TRUE(read.line.message.starts_with("tool: ")) << read.line.message;
+    EXPECT_TRUE(read.line.message.ends_with("\nTry 'tool --help' for more information.\n"))
+        << read.line.message;
+  }
+}
+
+TEST(ProgramOptions, HelpListsTheSharedAndTheOwnOptions) {
+  const Line read = Read({"--help"});
+  ASSERT_EQ(read.line.action, Action::Help);
+  EXPECT_TRUE(read.line.message.starts_with("Usage: tool [OPTIONS] [ITEM...]\n\nDoes things.\n"));
+  for (const char* option : {"--wsdl-location", "--target-namespace", "--format F", "--version"})
+    EXPECT_NE(read.line.message.find(option), std::string::npos) << option;
+  EXPECT_EQ(Read({"--version"}).line.message, "tool 1.0.0\n");
+}
