@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "Authenticate.h"
+#include "soap/AuthenticateSoap.h"
 
 // An element as SAX2 reports its start.
 struct ElementStart {

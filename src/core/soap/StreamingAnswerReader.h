@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "Authenticate.h"
+#include "soap/AuthenticateSoap.h"
 
 // The record the SOAP message carries (null when it carries no result element); a fault is
 // raised as ERemotableException. Nullopt when the message is of another shape: not well-formed,
