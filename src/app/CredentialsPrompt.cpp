@@ -9,12 +9,3 @@ THandlerAnswer PromptForCredentials(const THandlerContext& context) {
   context.SetCredentials(dialog.UserName().toStdString(), dialog.Password().toStdString());
   return THandlerAnswer::SendAgain;
 }
-
-void InstallCredentialsPrompt(THTTPRIO& rio) {
-  auto install = [](THTTPReqResp& transport) {
-    if (!transport.ErrorHandler) transport.ErrorHandler = PromptForCredentials;
-  };
-  install(rio.HTTPWebNode());
-  if (TWSDLView* view = rio.WSDLView(); view && view->WSDL)
-    install(view->WSDL->Loader().Transport());
-}
