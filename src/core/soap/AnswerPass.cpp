@@ -6,6 +6,8 @@
 #include "soap/SoapNamespaces.h"
 #include "soap/Utf16Text.h"
 #include "text/AsciiText.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlText.h"
 
 namespace {
 
@@ -24,18 +26,6 @@ enum Part { FaultCode, FaultString, FaultActor, Detail };
 // A field this long is given room for the longest text the answer can hold, once, so that a
 // large field is never copied while it grows.
 constexpr std::size_t LargeField = std::size_t{1} << 20;
-
-std::string_view View(const xmlChar* text) {
-  return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
-}
-
-// The tree reader drops text nodes of these characters only.
-bool IsBlank(std::string_view text) {
-  for (const char c : text) {
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
-  }
-  return true;
-}
 
 int FieldIndex(std::string_view name) {
   for (int i = 0; i < 4; ++i)
@@ -60,7 +50,7 @@ std::optional<std::string_view> ElementStart::Attribute(std::string_view attribu
                                                         std::string_view namespaceUri) const {
   for (int i = 0; i < attributes; ++i) {
     const xmlChar* const* at = values + 5 * i;
-    if (View(at[0]) == attribute && View(at[2]) == namespaceUri)
+    if (XmlView(at[0]) == attribute && XmlView(at[2]) == namespaceUri)
       return std::string_view(reinterpret_cast<const char*>(at[3]),
                               static_cast<std::size_t>(at[4] - at[3]));
   }
@@ -108,7 +98,7 @@ void AnswerPass::End() {
 
 void AnswerPass::Text(std::string_view text) {
   if (field_) {
-    if (!fieldNonBlank_) fieldNonBlank_ = !IsBlank(text);
+    if (!fieldNonBlank_) fieldNonBlank_ = !IsBlankText(text);
     if (field_->size() >= LargeField && field_->capacity() < answerSize_)
       field_->reserve(answerSize_);
     AppendUtf16(text, *field_);
@@ -214,7 +204,7 @@ void AnswerPass::EndFaultPart() {
 
 // Ends the text since the last other node: a node of its own unless it is blank.
 void AnswerPass::CloseRun(FaultPart& part) {
-  if (!IsBlank(part.run)) {
+  if (!IsBlankText(part.run)) {
     ++part.nodes;
     part.value = std::move(part.run);
   }

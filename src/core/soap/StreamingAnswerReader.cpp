@@ -8,6 +8,7 @@
 #include "soap/AnswerPass.h"
 #include "xml/ContextFreeFaults.h"
 #include "xml/XmlDocument.h"
+#include "xml/XmlText.h"
 
 namespace {
 
@@ -25,10 +26,8 @@ void Deliver(void* data, Event event) {
 
 void OnStart(void* data, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri,
              int namespaces, const xmlChar**, int attributes, int, const xmlChar** values) {
-  const auto view = [](const xmlChar* text) {
-    return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
-  };
-  const ElementStart element{view(name), view(prefix), view(uri), namespaces, attributes, values};
+  const ElementStart element{XmlView(name), XmlView(prefix), XmlView(uri), namespaces, attributes,
+                             values};
   Deliver(data, [&](AnswerPass& pass) { pass.Start(element); });
 }
 

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "Errors.h"
+#include "text/AsciiText.h"
 #include "xml/ContextFreeFaults.h"
+#include "xml/XmlText.h"
 
 namespace {
 
@@ -83,11 +85,7 @@ void KeepFirstFault(void* data, xmlErrorPtr error) {
   if (!fault || fault->located || !error || error->level < XML_ERR_ERROR) return;
   if (!fault->set) {
     fault->set = true;
-    fault->reason = error->message ? Utf8Start(error->message) : "";
-    while (!fault->reason.empty() &&
-           (fault->reason.back() == '\n' || fault->reason.back() == '\r')) {
-      fault->reason.pop_back();
-    }
+    fault->reason = WithoutLineEnds(error->message ? Utf8Start(error->message) : std::string());
   }
   // A decoder's fault comes while the input is being refilled, when its position cannot be read;
   // the parser's own fault that follows gives the line and the source.
@@ -122,18 +120,11 @@ xmlParserInputPtr RefuseExternalEntity(const char* url, const char*, xmlParserCt
                        fault.source);
 }
 
-bool IsBlank(const xmlChar* text) {
-  for (; text && *text; ++text) {
-    if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
-  }
-  return true;
-}
-
 // Removes every text node that holds only white space, at any depth.
 void DropBlankText(xmlNode* node) {
   for (xmlNode* child = node->children; child;) {
     xmlNode* next = child->next;
-    if (child->type == XML_TEXT_NODE && IsBlank(child->content)) {
+    if (child->type == XML_TEXT_NODE && IsBlankText(XmlView(child->content))) {
       xmlUnlinkNode(child);
       xmlFreeNode(child);
     } else if (child->type == XML_ELEMENT_NODE) {
@@ -148,6 +139,13 @@ struct ParserCtxtDeleter {
 };
 
 }  // namespace
+
+bool IsBlankText(std::string_view text) {
+  for (const char c : text) {
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+  }
+  return true;
+}
 
 void PrepareXmlParser() {
   static std::once_flag once;
@@ -178,6 +176,6 @@ XmlDocPtr ParseXmlDocument(std::string_view bytes) {
   DropBlankText(reinterpret_cast<xmlNode*>(doc.get()));
   // The tree holds UTF-8 whatever the source was; saying so lets markup keep its characters.
   xmlFree(const_cast<xmlChar*>(doc->encoding));
-  doc->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
+  doc->encoding = xmlStrdup(XmlChars("UTF-8"));
   return doc;
 }

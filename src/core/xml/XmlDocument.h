@@ -22,6 +22,10 @@ inline constexpr int XmlParseOptions =
 // never read, whatever a document declares.
 void PrepareXmlParser();
 
+// True for a text of white space only (space, tab, line feed, carriage return), which the parse
+// drops.
+bool IsBlankText(std::string_view text);
+
 // Parses `bytes` as one namespace-aware XML 1.0 document. The encoding comes from the document
 // (byte-order mark, else its declaration, else UTF-8). Nothing is validated, nothing is fetched
 // from the network or the file system, entity expansion is bounded, and text nodes that hold only
