@@ -18,6 +18,7 @@ struct TWSDLItems::Tree {
   wsdl::LookupMemo<std::string> addresses;                // by service and port
   wsdl::LookupMemo<std::string> actions;                  // by binding and operation
   wsdl::LookupMemo<std::string> bodyNamespaces;           // by binding and operation
+  wsdl::LookupMemo<std::string> elementNamespaces;        // by binding and operation
 
   const xmlNode* Root() const { return xmlDocGetRootElement(doc.get()); }
   wsdl::WsdlDocument Document() const { return {Root(), location}; }
@@ -92,6 +93,15 @@ std::string TWSDLItems::FindBodyNamespace(std::string_view binding, std::string_
   return Remembered(tree.bodyNamespaces, loader_, binding, operation,
                     [&](wsdl::WsdlLookups& lookups) {
                       return lookups.BodyNamespace(tree.Document(), binding, operation);
+                    });
+}
+
+std::string TWSDLItems::FindInputElementNamespace(std::string_view binding,
+                                                  std::string_view operation) {
+  Tree& tree = Definitions();
+  return Remembered(tree.elementNamespaces, loader_, binding, operation,
+                    [&](wsdl::WsdlLookups& lookups) {
+                      return lookups.InputElementNamespace(tree.Document(), binding, operation);
                     });
 }
 
