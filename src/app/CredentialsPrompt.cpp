@@ -1,6 +1,7 @@
 #include "CredentialsPrompt.h"
 
 #include "CredentialsDialog.h"
+#include "ProxyErrorHandler.h"
 
 THandlerAnswer PromptForCredentials(const THandlerContext& context) {
   if (!context.Challenged) return THandlerAnswer::GoOn;
@@ -10,11 +11,4 @@ THandlerAnswer PromptForCredentials(const THandlerContext& context) {
   return THandlerAnswer::SendAgain;
 }
 
-void InstallCredentialsPrompt(THTTPRIO& rio) {
-  auto install = [](THTTPReqResp& transport) {
-    if (!transport.ErrorHandler) transport.ErrorHandler = PromptForCredentials;
-  };
-  install(rio.HTTPWebNode());
-  if (TWSDLView* view = rio.WSDLView(); view && view->WSDL)
-    install(view->WSDL->Loader().Transport());
-}
+void InstallCredentialsPrompt(THTTPRIO& rio) { InstallErrorHandler(rio, PromptForCredentials); }
