@@ -45,12 +45,10 @@ THandlerAnswer TerminalLogin::Ask(const THandlerContext& context, const std::str
   std::string question = Demand(context, challenger) + ".\n";
   if (context.Refused) question += "The login given was refused.\n";
   if (!context.Encrypted) question += "The connection is not encrypted.\n";
-  Write(Stream::Err, question + "User name: ");
-  const std::optional<std::string> userName = ReadTerminalLine(true);
+  const std::optional<std::string> userName = ReadTerminalLine(question + "User name: ", true);
   std::optional<std::string> password;
   if (userName) {
-    Write(Stream::Err, "Password: ");
-    password = ReadTerminalLine(false);
+    password = ReadTerminalLine("Password: ", false);
   } else {
     Write(Stream::Err, "\n");
   }

@@ -25,9 +25,10 @@ void Write(Stream stream, std::string_view utf8);
 // Reads up to `size` bytes of standard input; 0 at its end, or when Ctrl-C came first.
 size_t ReadInput(char* buffer, size_t size);
 
-// Reads one line typed on the terminal of standard input, without its line ending; with
-// `echo` false the characters typed are not shown. Nothing at the end of input or after Ctrl-C.
-std::optional<std::string> ReadTerminalLine(bool echo);
+// Writes `prompt` on standard error and reads one line typed on the terminal of standard input,
+// without its line ending; with `echo` false the characters typed are not shown (what was typed
+// before the prompt is dropped). Nothing at the end of input or after Ctrl-C.
+std::optional<std::string> ReadTerminalLine(std::string_view prompt, bool echo);
 
 // From now on the first Ctrl-C only marks the run as interrupted (a blocked read of input
 // returns); a second one ends the process as usual.

@@ -33,7 +33,7 @@ class EchoOff {
     active_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
   }
   ~EchoOff() {
-    if (active_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+    if (active_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
   }
   EchoOff(const EchoOff&) = delete;
   EchoOff& operator=(const EchoOff&) = delete;
@@ -70,9 +70,10 @@ size_t ReadInput(char* buffer, size_t size) {
   return 0;
 }
 
-std::optional<std::string> ReadTerminalLine(bool echo) {
+std::optional<std::string> ReadTerminalLine(std::string_view prompt, bool echo) {
   std::optional<EchoOff> quiet;
   if (!echo) quiet.emplace();
+  Write(Stream::Err, prompt);
   std::string line;
   char byte = 0;
   while (ReadByte(byte) && byte != '\n') line.push_back(byte);
