@@ -1,7 +1,6 @@
 #include "CredentialsPrompt.h"
 
 #include "CredentialsDialog.h"
-#include "ProxyErrorHandler.h"
 
 THandlerAnswer PromptForCredentials(const THandlerContext& context) {
   if (!context.Challenged) return THandlerAnswer::GoOn;
@@ -10,5 +9,3 @@ THandlerAnswer PromptForCredentials(const THandlerContext& context) {
   context.SetCredentials(dialog.UserName().toStdString(), dialog.Password().toStdString());
   return THandlerAnswer::SendAgain;
 }
-
-void InstallCredentialsPrompt(THTTPRIO& rio) { InstallErrorHandler(rio, PromptForCredentials); }

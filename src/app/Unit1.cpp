@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Authenticate.h"
 #include "CredentialsPrompt.h"
 #include "ErrorDisplay.h"
 #include "ui_Unit1.h"
@@ -23,6 +24,7 @@ TForm1::TForm1(const std::string& wsdlLocation, QWidget* parent)
   // The form's position is not applied by setupUi; the window stands where it was designed.
   move(297, 259);
   ConfigureAuthenticateProxy(rio_, wsdlLocation);
+  rio_.SetErrorHandler(PromptForCredentials);
   connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   ui_->Edit1->setFocus();
 }
@@ -46,7 +48,6 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::CallUserAuth() {
-  InstallCredentialsPrompt(rio_);
   AuthenticateSoap& service = rio_.QueryInterface(IID_AuthenticateSoap);
   const std::unique_ptr<ResultInfo> result = service.UserAuth(ToCallText(ui_->Edit5->text()));
   // An answer without a record clears the fields.

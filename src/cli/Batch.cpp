@@ -1,11 +1,11 @@
 #include "Batch.h"
 
+#include "Authenticate.h"
 #include "Failures.h"
 #include "MessageText.h"
-#include "ProxyErrorHandler.h"
-#include "Utf8Text.h"
 #include "platform/Console.h"
 #include "soap/Utf16Text.h"
+#include "text/Utf8Text.h"
 
 namespace {
 
@@ -29,6 +29,7 @@ Batch::Batch(const UserauthLine& line)
       login_(terminals_.in && terminals_.err, [this] { progress_.Clear(); }) {
   if (arguments_.empty()) input_.emplace(ReadInput);
   ConfigureAuthenticateProxy(rio_, line.line.settings.wsdlLocation);
+  rio_.SetErrorHandler([this](const THandlerContext& context) { return login_.Handle(context); });
 }
 
 int Batch::Run() {
@@ -58,7 +59,7 @@ std::optional<std::string> Batch::NextAuthId() {
 // Input that is not UTF-8 is refused for itself alone, before anything is sent.
 CallOutcome Batch::Call(const std::string& bytes) {
   CallOutcome outcome;
-  if (IsUtf8(bytes)) {
+  if (IsWellFormedUtf8(bytes)) {
     outcome.authId = bytes;
     Call(bytes, outcome);
     return outcome;
@@ -73,9 +74,6 @@ CallOutcome Batch::Call(const std::string& bytes) {
 // The call as the window makes it: the interface by its identity, then UserAuth.
 void Batch::Call(const std::string& authId, CallOutcome& outcome) {
   try {
-    InstallErrorHandler(rio_, [this](const THandlerContext& context) {
-      return login_.Handle(context);
-    });
     AuthenticateSoap& service = rio_.QueryInterface(IID_AuthenticateSoap);
     const std::unique_ptr<ResultInfo> record = service.UserAuth(Utf8ToUtf16(authId));
     if (record) outcome.record = FieldsOf(*record);

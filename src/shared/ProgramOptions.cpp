@@ -1,6 +1,8 @@
 #include "ProgramOptions.h"
 
 #include "Authenticate.h"
+#include "text/Utf8Text.h"
+#include "wsdl/WsdlLocation.h"
 
 namespace {
 
@@ -33,8 +35,11 @@ std::string* ValueSlot(std::string_view name, ProgramSettings& settings,
   return nullptr;
 }
 
-// Why the settings cannot be used, or empty when they can.
+// Why the settings cannot be used, or empty when they can. A blank location would be read as
+// the file name "", and bytes that are not UTF-8 would go into the request as malformed XML.
 std::string RefusalOf(const ProgramSettings& settings) {
+  if (wsdl::TrimLocation(settings.wsdlLocation).empty()) return "the WSDL location is empty";
+  if (!IsWellFormedUtf8(settings.targetNamespace)) return "the target namespace is not UTF-8";
   if (!IsValidTargetNamespace(settings.targetNamespace))
     return "the target namespace '" + settings.targetNamespace +
            "' is not an absolute http URI ending in \"/\"";

@@ -53,7 +53,9 @@ TEST(Program, AnswersHelpAndVersionOnStandardOutput) {
 }
 
 TEST(Program, RefusesABadLineWithStatus2BeforeAnyWindow) {
-  for (const char* args : {"--frobnicate", "--target-namespace urn:x", "--wsdl-location"}) {
+  for (const char* args : {"--frobnicate", "--target-namespace urn:x", "--wsdl-location",
+                           "--wsdl-location=", "--wsdl-location ' '",
+                           "--target-namespace \"$(printf 'http://a\\377/')\""}) {
     const ProgramRun run = Project1(args);
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_EQ(run.out, "") << args;

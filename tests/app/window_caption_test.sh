@@ -23,7 +23,8 @@ for _ in $(seq 100); do
 done
 [[ -n $window ]] || { echo "no window appeared"; exit 1; }
 
-name=$(xprop -id "$window" _NET_WM_NAME)
+# xprop writes bytes above 127 as octal escapes unless its locale is UTF-8.
+name=$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME)
 expected='_NET_WM_NAME(UTF8_STRING) = "调用C#的Web Service"'
 [[ $name == "$expected" ]] || { echo "caption: $name"; exit 1; }
 class=$(xprop -id "$window" WM_CLASS)

@@ -1,4 +1,5 @@
-// The proxy's settings: the order in which they take effect, and the fixed address.
+// The proxy's settings: the order in which they take effect, the fixed address, and the error
+// handler that reaches every transport.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <fstream>
 
 #include "Authenticate.h"
+#include "Errors.h"
 #include "LoopbackServer.h"
 #include "soap/THTTPRIO.h"
 
@@ -58,4 +60,30 @@ TEST(ProxySettings, AFixedAddressReplacesTheDocument) {
   EXPECT_EQ(request.rfind("POST /fixed.asmx HTTP/1.1\r\n", 0), 0u) << request;
   EXPECT_NE(request.find("SOAPAction: \"http://tempuri.org/UserAuth\"\r\n"), std::string::npos);
   EXPECT_NE(request.find("<UserAuth xmlns=\"http://tempuri.org/\">"), std::string::npos);
+}
+
+TEST(ProxySettings, TheErrorHandlerSetOnceReachesTheFetchOfEveryLaterLocation) {
+  RegisterAuthenticateSoap("http://tempuri.org/");
+  const std::string challenge =
+      HttpAnswer("HTTP/1.1 401 Unauthorized", {"WWW-Authenticate: Basic realm=\"r\""}, "");
+  LoopbackServer server({{challenge}, {challenge}});
+  THTTPRIO rio;
+  int asked = 0;
+  rio.SetErrorHandler([&asked](const THandlerContext& context) {
+    ++asked;
+    return context.Challenged ? THandlerAnswer::Cancelled : THandlerAnswer::GoOn;
+  });
+  for (const char* object : {"/first?wsdl", "/second?wsdl"}) {
+    SCOPED_TRACE(object);
+    ConfigureAuthenticateProxy(rio, server.Url(object));
+    try {
+      rio.QueryInterface(IID_AuthenticateSoap).UserAuth(u"x");
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+      EXPECT_NE(error.Message().find("Error [Operation aborted]"), std::string::npos)
+          << error.Message();
+    }
+  }
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(server.Requests().size(), 2u);
 }

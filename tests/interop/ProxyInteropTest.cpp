@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "AspNetPeer.h"
+#include "Authenticate.h"
 #include "Errors.h"
 #include "soap/THTTPRIO.h"
 #include "soap/Utf16Text.h"

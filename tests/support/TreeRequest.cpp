@@ -8,6 +8,7 @@
 #include "soap/SoapNamespaces.h"
 #include "soap/Utf16Text.h"
 #include "xml/XmlDocument.h"
+#include "xml/XmlText.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ constexpr std::string_view Declaration = "<?xml version=\"1.0\"?>";
 // The request's bytes other than the AuthID and the operation's namespace, with some to spare.
 constexpr std::size_t MarkupAround = 512;
 
-const xmlChar* Xml(std::string_view text) { return reinterpret_cast<const xmlChar*>(text.data()); }
-
 xmlNode* Checked(xmlNode* node) {
   if (!node) throw Exception("Out of memory");
   return node;
@@ -26,21 +25,22 @@ xmlNode* Checked(xmlNode* node) {
 
 // Takes the text by value and lets it go once the tree holds its own copy.
 XmlDocPtr BuildTree(std::string authId, const std::string& operationNamespace) {
-  XmlDocPtr doc(xmlNewDoc(Xml("1.0")));
+  XmlDocPtr doc(xmlNewDoc(XmlChars("1.0")));
   if (!doc) throw Exception("Out of memory");
-  xmlNode* envelope = Checked(xmlNewDocNode(doc.get(), nullptr, Xml("Envelope"), nullptr));
+  xmlNode* envelope = Checked(xmlNewDocNode(doc.get(), nullptr, XmlChars("Envelope"), nullptr));
   xmlDocSetRootElement(doc.get(), envelope);
-  xmlNs* soapEnv = xmlNewNs(envelope, Xml(SoapEnvelopeNamespace), Xml("SOAP-ENV"));
-  xmlNewNs(envelope, Xml(XmlSchemaNamespace), Xml("xsd"));
-  xmlNewNs(envelope, Xml(XmlSchemaInstanceNamespace), Xml("xsi"));
+  xmlNs* soapEnv =
+      xmlNewNs(envelope, XmlChars(std::string(SoapEnvelopeNamespace)), XmlChars("SOAP-ENV"));
+  xmlNewNs(envelope, XmlChars(std::string(XmlSchemaNamespace)), XmlChars("xsd"));
+  xmlNewNs(envelope, XmlChars(std::string(XmlSchemaInstanceNamespace)), XmlChars("xsi"));
   xmlSetNs(envelope, soapEnv);
 
-  xmlNode* body = Checked(xmlNewChild(envelope, soapEnv, Xml("Body"), nullptr));
-  xmlNode* operation = Checked(xmlNewChild(body, nullptr, Xml("UserAuth"), nullptr));
-  xmlNs* target = xmlNewNs(operation, Xml(EscapedAttributeValue(operationNamespace)), nullptr);
+  xmlNode* body = Checked(xmlNewChild(envelope, soapEnv, XmlChars("Body"), nullptr));
+  xmlNode* operation = Checked(xmlNewChild(body, nullptr, XmlChars("UserAuth"), nullptr));
+  xmlNs* target = xmlNewNs(operation, XmlChars(EscapedAttributeValue(operationNamespace)), nullptr);
   xmlSetNs(operation, target);
-  xmlNode* parameter = Checked(xmlNewChild(operation, target, Xml("AuthID"), nullptr));
-  xmlAddChild(parameter, Checked(xmlNewTextLen(Xml(authId), static_cast<int>(authId.size()))));
+  xmlNode* parameter = Checked(xmlNewChild(operation, target, XmlChars("AuthID"), nullptr));
+  xmlAddChild(parameter, Checked(xmlNewTextLen(XmlChars(authId), static_cast<int>(authId.size()))));
   std::string().swap(authId);
   return doc;
 }

@@ -1,27 +1,7 @@
 #pragma once
-// Option sets of the converter and of the transport.
+// The options of the converter.
 
-#include <cstdint>
-#include <initializer_list>
-
-template <typename Enum>
-class OptionSet {
- public:
-  constexpr OptionSet() = default;
-  constexpr OptionSet(std::initializer_list<Enum> options) {
-    for (Enum o : options) Include(o);
-  }
-  constexpr bool Contains(Enum o) const { return (bits_ & Bit(o)) != 0; }
-  constexpr void Include(Enum o) { bits_ |= Bit(o); }
-  constexpr void Exclude(Enum o) { bits_ &= ~Bit(o); }
-  constexpr bool operator==(const OptionSet&) const = default;
-
- private:
-  static constexpr std::uint32_t Bit(Enum o) {
-    return std::uint32_t{1} << static_cast<unsigned>(o);
-  }
-  std::uint32_t bits_ = 0;
-};
+#include "OptionSet.h"
 
 enum class TSOAPConvertOption {
   soSendMultiRefObj,
@@ -35,11 +15,7 @@ enum class TSOAPConvertOption {
 };
 using TSOAPConvertOptions = OptionSet<TSOAPConvertOption>;
 
-enum class TWebServiceInvokeOption { soAutoCheckAccessPointViaUDDI };
-using TWebServiceInvokeOptions = OptionSet<TWebServiceInvokeOption>;
-
 using enum TSOAPConvertOption;
-using enum TWebServiceInvokeOption;
 
 inline constexpr TSOAPConvertOptions DefaultConvertOptions{
     soSendMultiRefObj, soTryAllSchema, soRootRefNodesToBody, soCacheMimeResponse, soUTF8EncodeXML};

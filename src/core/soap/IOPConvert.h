@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Authenticate.h"
+#include "soap/AuthenticateSoap.h"
 #include "soap/ConvertOptions.h"
 
 class IOPConvert {

@@ -1,5 +1,7 @@
 #include "soap/THTTPRIO.h"
 
+#include <utility>
+
 #include "Errors.h"
 #include "soap/InvokeRegistry.h"
 #include "soap/MimeCut.h"
@@ -21,6 +23,7 @@ std::shared_ptr<const InterfaceRegistration> Registration() {
 void THTTPRIO::SetWSDLLocation(const std::string& location) {
   if (!view_) view_ = std::make_unique<TWSDLView>();
   view_->WSDL = std::make_unique<TWSDLItems>(location);
+  view_->WSDL->Loader().Transport().ErrorHandler = errorHandler_;
   view_->Service.clear();
   view_->Port.clear();
   if (!location.empty() && !webNode_.URL().empty()) webNode_.SetURL({});
@@ -47,6 +50,12 @@ void THTTPRIO::SetURL(const std::string& url) {
   if (url.empty()) return;
   webNode_.SetURL(url);
   SetWSDLLocation({});
+}
+
+void THTTPRIO::SetErrorHandler(TInteractiveErrorHandler handler) {
+  errorHandler_ = std::move(handler);
+  webNode_.ErrorHandler = errorHandler_;
+  if (view_) view_->WSDL->Loader().Transport().ErrorHandler = errorHandler_;
 }
 
 AuthenticateSoap& THTTPRIO::QueryInterface(std::string_view iid) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Authenticate.h"
+#include "soap/AuthenticateSoap.h"
 #include "soap/InvokeRegistry.h"
 #include "soap/TOPToSoapDomConvert.h"
 #include "transport/THTTPReqResp.h"
@@ -31,6 +31,9 @@ class THTTPRIO : private AuthenticateSoap {
   const std::string& URL() const { return url_; }
 
   THTTPReqResp& HTTPWebNode() { return webNode_; }
+  // The interactive error handler of every transport the proxy owns: its own and the one that
+  // fetches the WSDL document, now and after any new WSDL location.
+  void SetErrorHandler(TInteractiveErrorHandler handler);
   TOPToSoapDomConvert& Converter() { return converter_; }
   TWSDLView* WSDLView() { return view_.get(); }
 
@@ -48,4 +51,5 @@ class THTTPRIO : private AuthenticateSoap {
   std::shared_ptr<const InterfaceRegistration> registration_;  // taken by the last hand-out
   std::unique_ptr<TWSDLView> view_;
   std::string url_;
+  TInteractiveErrorHandler errorHandler_;
 };

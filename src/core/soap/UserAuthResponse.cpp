@@ -9,6 +9,7 @@
 #include "text/AsciiText.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlNode.h"
+#include "xml/XmlText.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ const xmlNode* Dereferenced(const xmlNode* element, const xmlNode* response) {
 std::u16string FieldValue(const xmlNode* element) {
   const xmlNode* child = element->children;
   if (child && !child->next && child->type == XML_TEXT_NODE && child->content)
-    return Utf8ToUtf16(reinterpret_cast<const char*>(child->content));
+    return Utf8ToUtf16(XmlView(child->content));
   return Utf8ToUtf16(ChildrenMarkup(element));
 }
 

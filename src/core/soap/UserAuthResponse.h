@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "Authenticate.h"
+#include "soap/AuthenticateSoap.h"
 
 // The ResultInfo that the SOAP message `soapMessage` carries, or null when it carries no result
 // element. A fault, a mandatory header entry or an unusable envelope is raised as its error.

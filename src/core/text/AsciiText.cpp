@@ -25,3 +25,8 @@ std::string Latin1ToUtf8(std::string_view bytes) {
   }
   return text;
 }
+
+std::string_view WithoutLineEnds(std::string_view text) {
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+  return text;
+}

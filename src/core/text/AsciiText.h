@@ -14,3 +14,6 @@ bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix)
 
 // Header bytes, which HTTP and MIME read as ISO-8859-1, as UTF-8 for a message.
 std::string Latin1ToUtf8(std::string_view bytes);
+
+// `text` without the carriage returns and line feeds at its end.
+std::string_view WithoutLineEnds(std::string_view text);

@@ -8,11 +8,6 @@ namespace {
 
 constexpr std::size_t ContentTypeLimit = 255;
 
-std::string_view WithoutLineEnd(std::string_view line) {
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-  return line;
-}
-
 std::string_view TrimmedLeft(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   return text;
@@ -30,7 +25,7 @@ void AnswerHeaders::Reset() {
 }
 
 bool AnswerHeaders::Take(std::string_view line) {
-  line = WithoutLineEnd(line);
+  line = WithoutLineEnds(line);
   if (line.starts_with("HTTP/")) {
     TakeStatusLine(line);
     return false;

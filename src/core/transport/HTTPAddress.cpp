@@ -18,7 +18,7 @@ using CurlUrl = std::unique_ptr<CURLU, CurlUrlCleanup>;
 
 // An address that is refused may not split where a valid one does: a password holding "/", "?"
 // or "#" is still hidden, everything from the first ":" after the scheme to the last "@".
-std::string WithoutAnyPassword(const std::string& url) {
+std::string RefusedUrlWithoutPassword(const std::string& url) {
   const std::size_t scheme = url.find("://");
   const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
   const std::size_t at = url.rfind('@');
@@ -28,7 +28,7 @@ std::string WithoutAnyPassword(const std::string& url) {
 }
 
 [[noreturn]] void RaiseInvalid(const std::string& url) {
-  throw ESOAPHTTPException("Invalid url '" + WithoutAnyPassword(url) +
+  throw ESOAPHTTPException("Invalid url '" + RefusedUrlWithoutPassword(url) +
                            "' - only supports 'http' and 'https' schemes");
 }
 
@@ -49,7 +49,7 @@ bool HoldsLineBreak(const std::string& text) {
 
 HTTPAddress ParseHTTPAddress(const std::string& url) {
   if (HoldsLineBreak(url))
-    throw ESOAPHTTPException("Invalid url '" + WithoutAnyPassword(url) +
+    throw ESOAPHTTPException("Invalid url '" + RefusedUrlWithoutPassword(url) +
                              "' - an address must not hold a carriage return or line feed");
   CurlUrl parsed(curl_url());
   if (!parsed ||

@@ -21,6 +21,7 @@ bool HoldsLineBreak(const std::string& text);
 // The origin of `address` (RFC 6454) as one text: scheme, host in lower case and port.
 std::string OriginOf(const HTTPAddress& address);
 
-// `url` as messages show it: a password written inside it is replaced by "***" (the user name
-// and everything else stay). A text that is no URL with a user part is returned unchanged.
+// `url`, an address that was taken, as messages show it: a password written inside it is
+// replaced by "***" (the user name and everything else stay). A text that is no URL with a user
+// part is returned unchanged. A refused address is shown by ParseHTTPAddress's own error.
 std::string WithoutPassword(const std::string& url);

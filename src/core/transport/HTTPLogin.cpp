@@ -1,6 +1,8 @@
 // The transport's login: which credentials go to whom, and what the handler hears of a
 // challenge.
 
+#include "transport/HTTPLogin.h"
+
 #include "text/AsciiText.h"
 #include "transport/AuthChallenge.h"
 #include "transport/HTTPSession.h"
@@ -21,45 +23,74 @@ std::string HostAndPort(const std::string& host, long port) {
 // libcurl sends a single named Basic ahead on each later request, and for any other choice
 // first learns from a new challenge what to answer, in the strongest scheme offered. A server
 // other than the login's own gets none, and its challenge goes to the handler.
-void THTTPReqResp::State::ApplyCredentials() {
-  CURL* handle = session.get();
-  if (HoldsCredentials(false) && loginOrigin.empty()) loginOrigin = OriginOf(address);
-  const bool server = OffersCredentials(false);
-  curl_easy_setopt(handle, CURLOPT_HTTPAUTH, server ? serverSchemes : CURLAUTH_BASIC);
-  curl_easy_setopt(handle, CURLOPT_USERNAME, server ? owner.UserName.c_str() : nullptr);
-  curl_easy_setopt(handle, CURLOPT_PASSWORD, server ? owner.Password.c_str() : nullptr);
-  if (HoldsCredentials(true)) {
-    curl_easy_setopt(handle, CURLOPT_PROXYAUTH, proxySchemes);
-    curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, owner.ProxyUserName.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, owner.ProxyPassword.c_str());
+void HTTPLogin::Apply(CURL* handle, const HTTPAddress& address) {
+  if (Holds(false) && origin_.empty()) origin_ = OriginOf(address);
+  const bool server = Offers(false, address);
+  curl_easy_setopt(handle, CURLOPT_HTTPAUTH, server ? serverSchemes_ : CURLAUTH_BASIC);
+  curl_easy_setopt(handle, CURLOPT_USERNAME, server ? settings_.UserName.c_str() : nullptr);
+  curl_easy_setopt(handle, CURLOPT_PASSWORD, server ? settings_.Password.c_str() : nullptr);
+  if (Holds(true)) {
+    curl_easy_setopt(handle, CURLOPT_PROXYAUTH, proxySchemes_);
+    curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, settings_.ProxyUserName.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, settings_.ProxyPassword.c_str());
   }
 }
 
-bool THTTPReqResp::State::HoldsCredentials(bool proxy) const {
-  return proxy ? !owner.ProxyUserName.empty() || !owner.ProxyPassword.empty()
-               : !owner.UserName.empty() || !owner.Password.empty();
+bool HTTPLogin::Holds(bool proxy) const {
+  return proxy ? !settings_.ProxyUserName.empty() || !settings_.ProxyPassword.empty()
+               : !settings_.UserName.empty() || !settings_.Password.empty();
 }
 
-// True when the credentials held go to the current address (the server's) or to the proxy.
-bool THTTPReqResp::State::OffersCredentials(bool proxy) const {
-  return HoldsCredentials(proxy) && (proxy || loginOrigin == OriginOf(address));
+bool HTTPLogin::Offers(bool proxy, const HTTPAddress& address) const {
+  return Holds(proxy) && (proxy || origin_ == OriginOf(address));
 }
+
+void HTTPLogin::NoteChallenge(bool proxy, unsigned long schemes, const HTTPAddress& address) {
+  if (proxy)
+    proxySchemes_ = schemes;
+  else if (Offers(false, address))
+    serverSchemes_ = schemes;
+}
+
+void HTTPLogin::Keep(bool proxy, const std::string& origin, unsigned long schemes,
+                     const std::string& userName, const std::string& password) {
+  (proxy ? settings_.ProxyUserName : settings_.UserName) = userName;
+  (proxy ? settings_.ProxyPassword : settings_.Password) = password;
+  if (proxy) return;
+  origin_ = origin;
+  serverSchemes_ = schemes;
+}
+
+void THTTPReqResp::State::ApplyCredentials() { login.Apply(session.get(), address); }
 
 // True when libcurl, holding credentials for the challenger, may answer it in a further round.
 bool THTTPReqResp::State::AnswersChallenge(long status) const {
-  return IsChallengeStatus(status) && OffersCredentials(status == 407);
+  return IsChallengeStatus(status) && login.Offers(status == 407, address);
 }
 
-THandlerContext THTTPReqResp::State::ContextFor(int errorCode, long statusCode) {
+// A 401 or 407 answer that names at least one authentication scheme.
+bool THTTPReqResp::State::Challenged(long status) const {
+  return IsChallengeStatus(status) && !Challenges(status == 407).empty();
+}
+
+const std::vector<std::string>& THTTPReqResp::State::Challenges(bool proxy) const {
+  return proxy ? transfer.headers.ProxyChallenges() : transfer.headers.ServerChallenges();
+}
+
+void THTTPReqResp::State::NoteChallenge(long status) {
+  const bool proxy = status == 407;
+  login.NoteChallenge(proxy, ChallengeSchemes(Challenges(proxy)), address);
+}
+
+THandlerContext THTTPReqResp::State::ContextFor(int errorCode, long statusCode) const {
   THandlerContext context;
   context.ErrorCode = errorCode;
   context.StatusCode = statusCode;
   context.Proxy = statusCode == 407;
-  const auto& challenges = context.Proxy ? headers.ProxyChallenges() : headers.ServerChallenges();
-  context.Challenged = IsChallengeStatus(statusCode) && !challenges.empty();
+  context.Challenged = Challenged(statusCode);
   if (!context.Challenged) return context;
-  context.Realm = ChallengeRealm(challenges);
-  context.Refused = OffersCredentials(context.Proxy);
+  context.Realm = ChallengeRealm(Challenges(context.Proxy));
+  context.Refused = login.Offers(context.Proxy, address);
   if (context.Proxy) {
     char* ip = nullptr;
     long port = 0;
@@ -71,20 +102,16 @@ THandlerContext THTTPReqResp::State::ContextFor(int errorCode, long statusCode) 
     context.Server = HostAndPort(address.Host, address.Port);
     context.Encrypted = address.Scheme == "https";
   }
-  const unsigned long schemes = ChallengeSchemes(challenges);
-  if (context.Proxy)
-    proxySchemes = schemes;
-  else if (context.Refused)
-    serverSchemes = schemes;
-  context.SetCredentials = [this, proxy = context.Proxy, origin = OriginOf(address), schemes](
-                               const std::string& userName, const std::string& password) {
-    (proxy ? owner.ProxyUserName : owner.UserName) = userName;
-    (proxy ? owner.ProxyPassword : owner.Password) = password;
-    if (!proxy) {
-      loginOrigin = origin;
-      serverSchemes = schemes;
-    }
+  return context;
+}
+
+// Credentials given at the prompt for the current challenge: kept by the login and, on an open
+// session, offered from the next send on.
+std::function<void(const std::string&, const std::string&)> THTTPReqResp::State::CredentialsFor(
+    bool proxy) {
+  return [this, proxy, origin = OriginOf(address), schemes = ChallengeSchemes(Challenges(proxy))](
+             const std::string& userName, const std::string& password) {
+    login.Keep(proxy, origin, schemes, userName, password);
     if (session) ApplyCredentials();
   };
-  return context;
 }

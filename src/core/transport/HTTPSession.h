@@ -5,13 +5,16 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <istream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "transport/AnswerHeaders.h"
 #include "transport/CurlHandles.h"
 #include "transport/HTTPAddress.h"
+#include "transport/HTTPLogin.h"
 #include "transport/IdleWatch.h"
 #include "transport/THTTPReqResp.h"
 
@@ -19,63 +22,78 @@
 // size, read from the request stream straight into libcurl's upload buffer of the same size.
 inline constexpr std::size_t SingleSendLimit = 32768;
 
+// When a transfer asks the interactive error handler. A challenge that libcurl cannot meet with
+// the credentials it holds goes to the handler in every case.
+enum class Consult {
+  OnFailure,       // a GET: when the send fails
+  AfterSend,       // a POST sent in one piece: once the answer's header block is complete
+  AfterEachPiece,  // a POST sent in pieces: after each piece is read from the request
+};
+
+// One transfer: a send and its answer. Made anew for each send, a send again included.
+struct Transfer {
+  Consult consult = Consult::OnFailure;
+  std::string* response = nullptr;
+  std::istream* request = nullptr;  // read piece by piece while sent; null for a body in one piece
+  std::uint64_t bodySize = 0;
+  std::uint64_t remaining = 0;
+  AnswerHeaders headers{};
+  std::string mimeBoundary{};
+  bool sendAgain = false;        // the handler asked for the request to be sent again
+  bool deferred = false;         // a challenge libcurl may still answer; decided after the transfer
+  std::exception_ptr pending{};  // raised in a callback, rethrown once libcurl has returned
+};
+
+// What the POST's header list was built for; the list is built again when any of it changes.
+struct PostHeaderChoice {
+  std::string action;
+  bool keepAlive = false;  // with a "Connection: keep-alive" line
+  bool utf8 = false;       // with the charset in the Content-Type line
+  bool operator==(const PostHeaderChoice&) const = default;
+};
+
 struct THTTPReqResp::State {
-  explicit State(THTTPReqResp& transport) : owner(transport) {}
+  explicit State(THTTPReqResp& transport) : owner(transport), login(transport) {}
 
   THTTPReqResp& owner;
   std::string url;
   HTTPAddress address;
   std::string soapAction;
-  std::string mimeBoundary;
 
   // The session: one easy handle whose connection libcurl keeps alive.
   CurlHeaderList postHeaders;
   CurlEasy session;
   CurlErrorBuffer errors;
   IdleWatch idle;
+  PostHeaderChoice postHeadersFor;
   bool urlApplied = false;
   bool headersApplied = false;
-  std::string headersAction;  // the action `postHeaders` was built for
-  bool headersKeepAlive = false;
-  bool headersUTF8 = false;
   bool keepAliveNeeded = false;  // the peer answered HTTP/1.0 and keeps the connection on request
   std::array<char, SingleSendLimit> body;
 
-  // One transfer.
-  AnswerHeaders headers;
-  std::string* response = nullptr;
-  std::istream* request = nullptr;
-  std::uint64_t bodySize = 0;
-  std::uint64_t remaining = 0;
-  bool askAfterSend = false;
-  bool askAfterPiece = false;
-  bool sendAgain = false;
-  bool deferred = false;
-  std::exception_ptr pending;
-
-  // The login. The server credentials belong to one origin: the server whose challenge they
-  // were given for, or else the first one they were offered to; empty until then.
-  std::string loginOrigin;
-  // The schemes the login's server and the proxy last asked for; credentials are offered in these.
-  unsigned long serverSchemes = CURLAUTH_ANY;
-  unsigned long proxySchemes =
-      CURLAUTH_ANY;  // a challenge that libcurl, holding credentials, may still answer itself
+  Transfer transfer;
+  HTTPLogin login;
 
   void OpenSession(bool post);
   void CloseSession();
   void ApplyURL();
   void ApplyCredentials();
-  bool HoldsCredentials(bool proxy) const;
-  bool OffersCredentials(bool proxy) const;
-  bool AnswersChallenge(long status) const;
   void ApplyPostHeaders();
+  void StartPost(std::istream& stream, std::string& response);
   void SetBody(std::istream& stream);
   bool Perform();
   [[noreturn]] void RaiseTransportError(CURLcode code) const;
   [[noreturn]] void RaiseStatusError() const;
-  THandlerContext ContextFor(int errorCode, long statusCode);
+
+  // The handler and the challenges (HTTPLogin.cpp).
+  bool AnswersChallenge(long status) const;
+  bool Challenged(long status) const;
+  const std::vector<std::string>& Challenges(bool proxy) const;
+  void NoteChallenge(long status);
+  THandlerContext ContextFor(int errorCode, long statusCode) const;
+  std::function<void(const std::string&, const std::string&)> CredentialsFor(bool proxy);
   bool AskAboutAnswer(long statusCode);
-  THandlerAnswer Ask(const THandlerContext& context);
+  THandlerAnswer Ask(THandlerContext context);
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
   static size_t OnBody(char* data, size_t size, size_t count, void* self);

@@ -55,10 +55,10 @@ void THTTPReqResp::ExchangeRequest(std::istream& request, std::string& response)
     if (s.address.Target.empty()) s.address = ParseHTTPAddress(s.url);
     if (!s.session) s.OpenSession(true);
     s.ApplyPostHeaders();
-    s.SetBody(request);
-    s.response = &response;
-    while (s.Perform()) s.SetBody(request);
-    const std::string& type = s.headers.ContentType();
+    do {
+      s.StartPost(request, response);
+    } while (s.Perform());
+    const std::string& type = s.transfer.headers.ContentType();
     if (EqualsIgnoringAsciiCase(type, "text/plain") || EqualsIgnoringAsciiCase(type, "text/html"))
       throw ESOAPHTTPException("Received content of invalid Content-Type setting: " +
                                Latin1ToUtf8(type) + " - SOAP expects \"text/xml\"");
@@ -71,8 +71,10 @@ void THTTPReqResp::ExchangeRequest(std::istream& request, std::string& response)
   }
 }
 
-std::string THTTPReqResp::MimeBoundary() const { return state_->mimeBoundary; }
-const std::string& THTTPReqResp::ContentType() const { return state_->headers.ContentType(); }
+std::string THTTPReqResp::MimeBoundary() const { return state_->transfer.mimeBoundary; }
+const std::string& THTTPReqResp::ContentType() const {
+  return state_->transfer.headers.ContentType();
+}
 
 void THTTPReqResp::FetchDocument(std::string& response) {
   State& s = *state_;
@@ -80,11 +82,9 @@ void THTTPReqResp::FetchDocument(std::string& response) {
   s.CloseSession();
   try {
     s.OpenSession(false);
-    s.askAfterSend = false;
-    s.askAfterPiece = false;
-    s.response = &response;
-    while (s.Perform()) {
-    }
+    do {
+      s.transfer = {.consult = Consult::OnFailure, .response = &response};
+    } while (s.Perform());
   } catch (...) {
     s.CloseSession();
     throw;
@@ -145,9 +145,8 @@ void THTTPReqResp::State::CloseSession() {
 // Content-Type, and the keep-alive request an HTTP/1.0 peer needs to keep the connection.
 void THTTPReqResp::State::ApplyPostHeaders() {
   if (!urlApplied) ApplyURL();
-  const bool current = postHeaders.Get() && headersAction == soapAction &&
-                       headersKeepAlive == keepAliveNeeded && headersUTF8 == owner.UseUTF8InHeader;
-  if (!current) {
+  const PostHeaderChoice wanted{soapAction, keepAliveNeeded, owner.UseUTF8InHeader};
+  if (!postHeaders.Get() || postHeadersFor != wanted) {
     postHeaders.Clear();
     postHeaders.Append("Accept:");
     postHeaders.Append("Expect:");
@@ -155,15 +154,19 @@ void THTTPReqResp::State::ApplyPostHeaders() {
     postHeaders.Append(owner.UseUTF8InHeader ? "Content-Type: text/xml; charset=\"utf-8\""
                                              : "Content-Type: text/xml");
     if (keepAliveNeeded) postHeaders.Append("Connection: keep-alive");
-    headersAction = soapAction;
-    headersKeepAlive = keepAliveNeeded;
-    headersUTF8 = owner.UseUTF8InHeader;
+    postHeadersFor = wanted;
     headersApplied = false;
   }
   if (!headersApplied) {
     curl_easy_setopt(session.get(), CURLOPT_HTTPHEADER, postHeaders.Get());
     headersApplied = true;
   }
+}
+
+// A new transfer that posts `stream` and appends the answer's body to `response`.
+void THTTPReqResp::State::StartPost(std::istream& stream, std::string& response) {
+  transfer = {.response = &response};
+  SetBody(stream);
 }
 
 // Rewinds the request stream and takes its size; a small body is copied into one buffer and
@@ -176,46 +179,39 @@ void THTTPReqResp::State::SetBody(std::istream& stream) {
   if (size < 0 || !stream) throw ESOAPHTTPException("Invalid HTTP Request: Length is 0");
   const auto length = static_cast<std::uint64_t>(size);
   curl_easy_setopt(session.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(length));
-  bodySize = length;
-  askAfterSend = length <= SingleSendLimit;
-  askAfterPiece = !askAfterSend;
-  if (askAfterSend) {
+  transfer.bodySize = length;
+  if (length <= SingleSendLimit) {
+    transfer.consult = Consult::AfterSend;
     stream.read(body.data(), static_cast<std::streamsize>(length));
     if (static_cast<std::uint64_t>(stream.gcount()) != length)
       throw ESOAPHTTPException("Invalid HTTP Request: Length is 0");
     curl_easy_setopt(session.get(), CURLOPT_POSTFIELDS, body.data());
-    request = nullptr;
   } else {
+    transfer.consult = Consult::AfterEachPiece;
     curl_easy_setopt(session.get(), CURLOPT_POSTFIELDS, nullptr);
-    request = &stream;
-    remaining = length;
+    transfer.request = &stream;
+    transfer.remaining = length;
   }
 }
 
 // Runs one transfer; true when the interactive error handler asked to send it again. A challenge
 // libcurl could not meet with the credentials it holds is decided on once the transfer is over.
 bool THTTPReqResp::State::Perform() {
-  headers.Reset();
-  mimeBoundary.clear();
   errors.Clear();
-  pending = nullptr;
-  sendAgain = false;
-  deferred = false;
   idle.Start(session.get(), owner.IdleTimeout);
   CURLcode code = curl_easy_perform(session.get());
-  if (pending) std::rethrow_exception(pending);
+  if (transfer.pending) std::rethrow_exception(transfer.pending);
   if (idle.Expired()) {
     errors.Set(idle.Text());
     code = CURLE_OPERATION_TIMEDOUT;
   }
-  if (sendAgain) return true;
-  if (code == CURLE_OK && deferred) {
-    if (AskAboutAnswer(headers.Status())) return true;
+  if (transfer.sendAgain) return true;
+  if (code == CURLE_OK && transfer.deferred) {
+    if (AskAboutAnswer(transfer.headers.Status())) return true;
     RaiseStatusError();
   }
   if (code == CURLE_OK) return false;
-  // A GET: the handler hears of a failed send.
-  if (!askAfterSend && !askAfterPiece && SendsAgain(Ask(ContextFor(code, 0)))) return true;
+  if (transfer.consult == Consult::OnFailure && SendsAgain(Ask(ContextFor(code, 0)))) return true;
   RaiseTransportError(code);
 }
 
@@ -226,23 +222,25 @@ void THTTPReqResp::State::RaiseTransportError(CURLcode code) const {
 }
 
 void THTTPReqResp::State::RaiseStatusError() const {
-  const long status = headers.Status();
-  throw ESOAPHTTPException(Latin1ToUtf8(headers.Reason()) + " (" + std::to_string(status) +
+  const long status = transfer.headers.Status();
+  throw ESOAPHTTPException(Latin1ToUtf8(transfer.headers.Reason()) + " (" + std::to_string(status) +
                                ") - '" + WithoutPassword(url) + "'",
                            static_cast<int>(status));
 }
 
-// Asks the handler about an answer whose header block is complete: after every one-piece POST,
-// and after any send that met a challenge. True when the request is to be sent again.
+// Asks the handler about an answer whose header block is complete: after a POST sent in one
+// piece, and after any send that met a challenge. True when the request is to be sent again.
 bool THTTPReqResp::State::AskAboutAnswer(long statusCode) {
-  const THandlerContext context = ContextFor(CURLE_OK, statusCode);
-  if (!askAfterSend && !context.Challenged) return false;
-  return SendsAgain(Ask(context));
+  const bool challenged = Challenged(statusCode);
+  if (challenged) NoteChallenge(statusCode);
+  if (transfer.consult != Consult::AfterSend && !challenged) return false;
+  return SendsAgain(Ask(ContextFor(CURLE_OK, statusCode)));
 }
 
 // The time the handler takes (a dialog waiting for the user) is not time the exchange stood idle.
-THandlerAnswer THTTPReqResp::State::Ask(const THandlerContext& context) {
+THandlerAnswer THTTPReqResp::State::Ask(THandlerContext context) {
   if (!owner.ErrorHandler) return THandlerAnswer::GoOn;
+  if (context.Challenged) context.SetCredentials = CredentialsFor(context.Proxy);
   const THandlerAnswer answer = owner.ErrorHandler(context);
   idle.Moved();
   return answer;
@@ -271,62 +269,63 @@ int THTTPReqResp::State::OnSeek(void* self, curl_off_t offset, int origin) {
 size_t THTTPReqResp::State::TakeHeader(std::string_view line) {
   try {
     idle.Moved();
-    if (line.starts_with("HTTP/")) deferred = false;
-    if (!headers.Take(line)) return line.size();
-    const long status = headers.Status();
+    if (line.starts_with("HTTP/")) transfer.deferred = false;
+    if (!transfer.headers.Take(line)) return line.size();
+    const long status = transfer.headers.Status();
     if (AnswersChallenge(status)) {
-      deferred = true;
+      transfer.deferred = true;
       return line.size();
     }
     if (AskAboutAnswer(status)) {
-      sendAgain = true;
+      transfer.sendAgain = true;
       return 0;
     }
     if (status >= 300 && status != 500) RaiseStatusError();
-    mimeBoundary = MimeBoundaryOf(headers.ContentType());
-    if (const auto length = headers.ContentLength())
-      response->reserve(response->size() + std::min(*length, ReserveLimit));
+    transfer.mimeBoundary = MimeBoundaryOf(transfer.headers.ContentType());
+    if (const auto length = transfer.headers.ContentLength())
+      transfer.response->reserve(transfer.response->size() + std::min(*length, ReserveLimit));
     return line.size();
   } catch (...) {
-    pending = std::current_exception();
+    transfer.pending = std::current_exception();
     return 0;
   }
 }
 
 size_t THTTPReqResp::State::TakeBody(std::string_view piece) {
-  if (deferred) return piece.size();
+  if (transfer.deferred) return piece.size();
   try {
-    response->append(piece);
+    transfer.response->append(piece);
     return piece.size();
   } catch (...) {
-    pending = std::current_exception();
+    transfer.pending = std::current_exception();
     return 0;
   }
 }
 
 size_t THTTPReqResp::State::ReadPiece(char* buffer, std::size_t room) {
   try {
-    const auto want =
-        static_cast<std::streamsize>(std::min<std::uint64_t>({room, SingleSendLimit, remaining}));
+    const auto want = static_cast<std::streamsize>(
+        std::min<std::uint64_t>({room, SingleSendLimit, transfer.remaining}));
     if (want == 0) return 0;
-    request->read(buffer, want);
-    const auto got = static_cast<std::size_t>(request->gcount());
+    transfer.request->read(buffer, want);
+    const auto got = static_cast<std::size_t>(transfer.request->gcount());
     if (got == 0) throw ESOAPHTTPException("Invalid HTTP Request: Length is 0");
-    remaining -= got;
+    transfer.remaining -= got;
     if (Ask(ContextFor(CURLE_OK, 0)) == THandlerAnswer::Cancelled) throw EAbort();
     return got;
   } catch (...) {
-    pending = std::current_exception();
+    transfer.pending = std::current_exception();
     return CURL_READFUNC_ABORT;
   }
 }
 
 int THTTPReqResp::State::Rewind(curl_off_t offset, int origin) {
-  if (!request || origin != SEEK_SET || offset < 0 || static_cast<std::uint64_t>(offset) > bodySize)
+  if (!transfer.request || origin != SEEK_SET || offset < 0 ||
+      static_cast<std::uint64_t>(offset) > transfer.bodySize)
     return CURL_SEEKFUNC_CANTSEEK;
-  request->clear();
-  request->seekg(static_cast<std::streamoff>(offset), std::ios::beg);
-  if (!*request) return CURL_SEEKFUNC_FAIL;
-  remaining = bodySize - static_cast<std::uint64_t>(offset);
+  transfer.request->clear();
+  transfer.request->seekg(static_cast<std::streamoff>(offset), std::ios::beg);
+  if (!*transfer.request) return CURL_SEEKFUNC_FAIL;
+  transfer.remaining = transfer.bodySize - static_cast<std::uint64_t>(offset);
   return CURL_SEEKFUNC_OK;
 }

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "soap/ConvertOptions.h"
 #include "transport/IWebNode.h"
 #include "transport/InteractiveErrorHandler.h"
+#include "transport/InvokeOptions.h"
 
 class THTTPReqResp : public IWebNode {
  public:
@@ -16,7 +16,8 @@ class THTTPReqResp : public IWebNode {
   THTTPReqResp(const THTTPReqResp&) = delete;
   THTTPReqResp& operator=(const THTTPReqResp&) = delete;
 
-  // Settings.
+  // Settings. Agent, Proxy, ProxyByPass, ConnectTimeout and CAFile are read only when a session
+  // opens (each GET, and the first POST after SetURL or a failure); the others at each use.
   std::string Agent = "Desktop SOAP 1.2";
   // Credentials for the server and for the proxy, offered only when challenged, in the scheme
   // the challenger asks for. Kept in memory only. The server's belong to one origin: the server

@@ -1,8 +1,9 @@
 #include "transport/TransportErrorText.h"
 
+#include "text/AsciiText.h"
+
 std::string TransportErrorText(CURLcode code, std::string_view errorBuffer) {
-  std::string text(errorBuffer.empty() ? std::string_view(curl_easy_strerror(code)) : errorBuffer);
-  if (text.size() > 255) text.resize(255);
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
-  return text;
+  const std::string_view text =
+      errorBuffer.empty() ? std::string_view(curl_easy_strerror(code)) : errorBuffer;
+  return std::string(WithoutLineEnds(text.substr(0, 255)));
 }

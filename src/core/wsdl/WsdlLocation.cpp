@@ -8,15 +8,15 @@
 #include "Errors.h"
 #include "text/AsciiText.h"
 #include "wsdl/WsdlNames.h"
+#include "xml/XmlText.h"
 
 namespace wsdl {
 namespace {
 
 std::string ResolveUrl(const std::string& base, const std::string& relative) {
-  xmlChar* resolved = xmlBuildURI(reinterpret_cast<const xmlChar*>(relative.c_str()),
-                                  reinterpret_cast<const xmlChar*>(base.c_str()));
+  xmlChar* resolved = xmlBuildURI(XmlChars(relative), XmlChars(base));
   if (!resolved) throw Exception("'" + relative + "' is no valid URI reference");
-  std::string url(reinterpret_cast<const char*>(resolved));
+  std::string url(XmlView(resolved));
   xmlFree(resolved);
   return url;
 }

@@ -2,20 +2,17 @@
 
 #include "text/AsciiText.h"
 #include "xml/XmlNode.h"
+#include "xml/XmlText.h"
 
 namespace wsdl {
 namespace {
-
-std::string_view View(const xmlChar* text) {
-  return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
-}
 
 // The namespace that `prefix` stands for in the document of `root`.
 std::string PrefixNamespace(const xmlNode* root, std::string_view prefix) {
   if (!root) return {};
   if (prefix.empty()) return AttributeText(root, "targetNamespace");
   for (const xmlNs* ns = root->nsDef; ns; ns = ns->next)
-    if (ns->prefix && View(ns->prefix) == prefix) return std::string(View(ns->href));
+    if (ns->prefix && XmlView(ns->prefix) == prefix) return std::string(XmlView(ns->href));
   return {};
 }
 
@@ -59,10 +56,10 @@ std::string_view AttributeTextView(const xmlNode* node, std::string_view name, s
   // An attribute value of one text node is read where it lies; anything else is put together.
   for (const xmlAttr* attribute = node->type == XML_ELEMENT_NODE ? node->properties : nullptr;
        attribute; attribute = attribute->next) {
-    if (attribute->ns || View(attribute->name) != name) continue;
+    if (attribute->ns || XmlView(attribute->name) != name) continue;
     const xmlNode* text = attribute->children;
     if (!text) return {};
-    if (!text->next && text->type == XML_TEXT_NODE && text->content) return View(text->content);
+    if (!text->next && text->type == XML_TEXT_NODE && text->content) return XmlView(text->content);
     break;
   }
   spare = AttributeText(node, name);

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "Errors.h"
+#include "text/AsciiText.h"
+#include "xml/XmlText.h"
 
 namespace {
 
@@ -85,11 +87,7 @@ void KeepFirstFault(void* data, xmlErrorPtr error) {
   if (!fault || fault->located || !error || error->level < XML_ERR_ERROR) return;
   if (!fault->set) {
     fault->set = true;
-    fault->reason = error->message ? Utf8Start(error->message) : "";
-    while (!fault->reason.empty() &&
-           (fault->reason.back() == '\n' || fault->reason.back() == '\r')) {
-      fault->reason.pop_back();
-    }
+    fault->reason = WithoutLineEnds(error->message ? Utf8Start(error->message) : std::string());
   }
   // A decoder's fault comes while the input is being refilled, when its position cannot be read;
   // the parser's own fault that follows gives the line and the source.
@@ -197,6 +195,6 @@ XmlDocPtr ParseXmlDocument(std::string_view bytes) {
   DropBlankText(reinterpret_cast<xmlNode*>(doc.get()));
   // The tree holds UTF-8 whatever the source was; saying so lets markup keep its characters.
   xmlFree(const_cast<xmlChar*>(doc->encoding));
-  doc->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
+  doc->encoding = xmlStrdup(XmlChars("UTF-8"));
   return doc;
 }

@@ -5,20 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "xml/XmlText.h"
+
 namespace {
-
-const xmlChar* Xml(const std::string& text) {
-  return reinterpret_cast<const xmlChar*>(text.c_str());
-}
-
-std::string_view View(const xmlChar* text) {
-  return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
-}
 
 std::optional<std::string> AttributeIn(const xmlNode* element, std::string_view name,
                                        const xmlChar* namespaceUri) {
   if (!element || element->type != XML_ELEMENT_NODE) return std::nullopt;
-  xmlAttr* attribute = xmlHasNsProp(element, Xml(std::string(name)), namespaceUri);
+  xmlAttr* attribute = xmlHasNsProp(element, XmlChars(std::string(name)), namespaceUri);
   if (!attribute || attribute->type != XML_ATTRIBUTE_NODE) return std::nullopt;
   return NodeText(reinterpret_cast<const xmlNode*>(attribute));
 }
@@ -44,12 +38,12 @@ std::string_view LocalName(const xmlNode* node) {
       node->type == XML_COMMENT_NODE) {
     return {};
   }
-  return View(node->name);
+  return XmlView(node->name);
 }
 
 std::string_view NamespaceUri(const xmlNode* node) {
   if (!node || node->ns == nullptr) return {};
-  return View(node->ns->href);
+  return XmlView(node->ns->href);
 }
 
 std::optional<std::string> Attribute(const xmlNode* element, std::string_view name) {
@@ -58,7 +52,7 @@ std::optional<std::string> Attribute(const xmlNode* element, std::string_view na
 
 std::optional<std::string> Attribute(const xmlNode* element, std::string_view name,
                                      std::string_view namespaceUri) {
-  return AttributeIn(element, name, Xml(std::string(namespaceUri)));
+  return AttributeIn(element, name, XmlChars(std::string(namespaceUri)));
 }
 
 xmlNode* FirstChildElement(const xmlNode* node) {
@@ -91,7 +85,7 @@ std::string ChildrenMarkup(const xmlNode* node) {
 std::string NodeText(const xmlNode* node) {
   if (!node) return {};
   xmlChar* content = xmlNodeGetContent(node);
-  std::string text(View(content));
+  std::string text(XmlView(content));
   xmlFree(content);
   return text;
 }
