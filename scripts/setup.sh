@@ -8,9 +8,13 @@ PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev libcurl4-openssl-dev libxml2-dev
+  # the window's translations (lrelease) and Qt's own; its icons rendered from the SVG
+  qt6-l10n-tools qt6-translations-l10n librsvg2-bin
   libgtest-dev libbenchmark-dev
   # the window: a font for the Chinese labels; a display server for screenshots
   fonts-wqy-microhei xvfb xauth x11-apps x11-utils xdotool netpbm
+  # the checks of the desktop entry and the AppStream metainfo
+  desktop-file-utils appstream
   # HTTPS and the test servers
   ca-certificates openssl python3 curl procps
   # the demo and test ASP.NET service

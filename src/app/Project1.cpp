@@ -1,6 +1,7 @@
 // The program's entry: registrations, the application, the main window and its message loop.
 
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,6 +29,14 @@ class TApplication : public QApplication {
   }
 };
 
+// The icon in every size rendered at build time.
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/%1/Project1.png").arg(size), QSize(size, size));
+  return icon;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -51,6 +60,8 @@ int main(int argc, char* argv[]) {
   // The title captions the error boxes. Set as the name, not the display name, which the
   // window system would append to the window's own caption.
   QApplication::setApplicationName(ProgramTitle(QApplication::applicationFilePath()));
+  QApplication::setDesktopFileName(QStringLiteral("org.example.AuthenticateClient"));
+  QApplication::setWindowIcon(ProgramIcon());
 
   TForm1 Form1(line.settings.wsdlLocation);
   Form1.show();

@@ -15,11 +15,13 @@ bool IsValidTargetNamespace(std::string_view uri) {
   return true;
 }
 
-void RegisterAuthenticateSoap(const std::string& targetNamespace) {
+void RegisterAuthenticateSoap(const std::optional<std::string>& givenNamespace) {
+  const std::string targetNamespace = givenNamespace.value_or(std::string(DefaultTargetNamespace));
   InterfaceRegistration soap;
   soap.Guid = std::string(IID_AuthenticateSoap);
   soap.Name = "AuthenticateSoap";
   soap.Namespace = targetNamespace;
+  soap.NamespaceGiven = givenNamespace.has_value();
   soap.Encoding = "utf-8";
   soap.SoapAction = targetNamespace + "UserAuth";
   soap.DocumentStyle = true;

@@ -2,6 +2,7 @@
 // The contract of the Authenticate service: its interface (soap/AuthenticateSoap.h), its
 // registrations and the settings of its proxy.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,9 @@ inline constexpr std::string_view DefaultWSDLLocation = "http://localhost/Authen
 bool IsValidTargetNamespace(std::string_view uri);
 
 // Puts the registrations of AuthenticateSoap and ResultInfo in place. Runs once at start-up,
-// before the window exists.
-void RegisterAuthenticateSoap(const std::string& targetNamespace);
+// before the window exists. Without a namespace the default one is registered, and the WSDL
+// document's namespace for the operation's input element is used before it.
+void RegisterAuthenticateSoap(const std::optional<std::string>& targetNamespace = std::nullopt);
 
 class THTTPRIO;
 

@@ -11,7 +11,8 @@ constexpr std::string_view ServiceUsage =
     "                            https URL, or a file name\n"
     "                            (default: http://localhost/Authenticate.asmx?wsdl)\n"
     "  --target-namespace URI    the service's XML namespace, an absolute http URI ending in\n"
-    "                            \"/\" (default: http://tempuri.org/)\n";
+    "                            \"/\" (default: the namespace the WSDL declares for the\n"
+    "                            operation's input, else http://tempuri.org/)\n";
 
 constexpr std::string_view InfoUsage =
     "  --help                    show this text and exit\n"
@@ -29,7 +30,7 @@ std::string UsageOf(const ProgramLine& program) {
 std::string* ValueSlot(std::string_view name, ProgramSettings& settings,
                        const ProgramLine& program) {
   if (name == "--wsdl-location") return &settings.wsdlLocation;
-  if (name == "--target-namespace") return &settings.targetNamespace;
+  if (name == "--target-namespace") return &settings.targetNamespace.emplace();
   for (const ValueOption& option : program.ownOptions)
     if (name == option.name) return option.value;
   return nullptr;
@@ -39,9 +40,11 @@ std::string* ValueSlot(std::string_view name, ProgramSettings& settings,
 // the file name "", and bytes that are not UTF-8 would go into the request as malformed XML.
 std::string RefusalOf(const ProgramSettings& settings) {
   if (wsdl::TrimLocation(settings.wsdlLocation).empty()) return "the WSDL location is empty";
-  if (!IsWellFormedUtf8(settings.targetNamespace)) return "the target namespace is not UTF-8";
-  if (!IsValidTargetNamespace(settings.targetNamespace))
-    return "the target namespace '" + settings.targetNamespace +
+  const std::optional<std::string>& ns = settings.targetNamespace;
+  if (!ns) return {};
+  if (!IsWellFormedUtf8(*ns)) return "the target namespace is not UTF-8";
+  if (!IsValidTargetNamespace(*ns))
+    return "the target namespace '" + *ns +
            "' is not an absolute http URI ending in \"/\"";
   return {};
 }
@@ -67,7 +70,7 @@ CommandLine RefusedLine(std::string_view program, const std::string& why) {
 
 CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramLine& program) {
   CommandLine line;
-  line.settings = {std::string(DefaultWSDLLocation), std::string(DefaultTargetNamespace)};
+  line.settings.wsdlLocation = DefaultWSDLLocation;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     if (arg == "--help" || arg == "-h") return Answer(CommandLine::Action::Help, UsageOf(program));

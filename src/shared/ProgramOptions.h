@@ -2,6 +2,7 @@
 // The command line both programs read: the service's settings with their defaults and refusals,
 // each program's own options, and its operands.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +10,7 @@
 // The settings of the service, the same for every program.
 struct ProgramSettings {
   std::string wsdlLocation;
-  std::string targetNamespace;
+  std::optional<std::string> targetNamespace;  // none given: the WSDL's, else the default
 };
 
 struct CommandLine {

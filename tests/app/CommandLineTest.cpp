@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 using Action = CommandLine::Action;
@@ -10,7 +11,7 @@ struct LineCase {
   std::vector<std::string> args;
   Action action;
   std::string wsdlLocation;
-  std::string targetNamespace;
+  std::optional<std::string> targetNamespace;
 };
 
 void PrintTo(const LineCase& c, std::ostream* os) {
@@ -32,7 +33,7 @@ TEST_P(CommandLineCases, Parses) {
 }
 
 const std::string DefLoc = "http://localhost/Authenticate.asmx?wsdl";
-const std::string DefNs = "http://tempuri.org/";
+const std::optional<std::string> DefNs;  // none given: the WSDL's
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineCases,
@@ -49,23 +50,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "http://example.com/auth/"},
         LineCase{
             {"--target-namespace=HTTP://Example.com/"}, Action::Run, DefLoc, "HTTP://Example.com/"},
-        LineCase{{"--help"}, Action::Help, "", ""},
-        LineCase{{"--wsdl-location", "x", "--version"}, Action::Version, "", ""},
-        LineCase{{"--target-namespace", "http://example.com/auth"}, Action::Refuse, "", ""},
-        LineCase{{"--target-namespace", "https://example.com/"}, Action::Refuse, "", ""},
-        LineCase{{"--target-namespace", "urn:auth/"}, Action::Refuse, "", ""},
-        LineCase{{"--target-namespace", "http:///"}, Action::Refuse, "", ""},
-        LineCase{{"--target-namespace", "http://a b/"}, Action::Refuse, "", ""},
-        LineCase{{"--wsdl-location"}, Action::Refuse, "", ""},
-        LineCase{{"--wsdl-location="}, Action::Refuse, "", ""},
-        LineCase{{"--wsdl-location", " \t\r\n"}, Action::Refuse, "", ""},
-        LineCase{{"--target-namespace", "http://a\xFF/"}, Action::Refuse, "", ""},
-        LineCase{{"--target-namespace", "http://a\xC0\xAF/"}, Action::Refuse, "", ""},
-        LineCase{{"--target-namespace", "http://a\xED\xA0\x80/"}, Action::Refuse, "", ""},
+        LineCase{{"--help"}, Action::Help, "", {}},
+        LineCase{{"--wsdl-location", "x", "--version"}, Action::Version, "", {}},
+        LineCase{{"--target-namespace", "http://example.com/auth"}, Action::Refuse, "", {}},
+        LineCase{{"--target-namespace", "https://example.com/"}, Action::Refuse, "", {}},
+        LineCase{{"--target-namespace", "urn:auth/"}, Action::Refuse, "", {}},
+        LineCase{{"--target-namespace", "http:///"}, Action::Refuse, "", {}},
+        LineCase{{"--target-namespace", "http://a b/"}, Action::Refuse, "", {}},
+        LineCase{{"--wsdl-location"}, Action::Refuse, "", {}},
+        LineCase{{"--wsdl-location="}, Action::Refuse, "", {}},
+        LineCase{{"--wsdl-location", " \t\r\n"}, Action::Refuse, "", {}},
+        LineCase{{"--target-namespace", "http://a\xFF/"}, Action::Refuse, "", {}},
+        LineCase{{"--target-namespace", "http://a\xC0\xAF/"}, Action::Refuse, "", {}},
+        LineCase{{"--target-namespace", "http://a\xED\xA0\x80/"}, Action::Refuse, "", {}},
         LineCase{{"--target-namespace", "http://\xE8\xAE\xA4/"},
                  Action::Run,
                  DefLoc,
                  "http://\xE8\xAE\xA4/"},
-        LineCase{{"--bogus"}, Action::Refuse, "", ""},
-        LineCase{{"-platform", "offscreen"}, Action::Refuse, "", ""},
-        LineCase{{"stray"}, Action::Refuse, "", ""}));
+        LineCase{{"--bogus"}, Action::Refuse, "", {}},
+        LineCase{{"-platform", "offscreen"}, Action::Refuse, "", {}},
+        LineCase{{"stray"}, Action::Refuse, "", {}}));

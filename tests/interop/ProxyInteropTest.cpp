@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "AspNetPeer.h"
@@ -49,6 +50,31 @@ TEST_F(ProxyInteropTest, ReadsASamplePerson) {
   EXPECT_EQ(result->CardType, U16("身份证"));
   EXPECT_EQ(result->UserName, U16("张三"));
   EXPECT_EQ(result->UserID, u"110101199003070011");
+}
+
+// A service declared in a namespace of its own names it only on its messages' elements.
+TEST_F(ProxyInteropTest, AServiceOfItsOwnNamespaceIsAskedInItWhenNoneIsGiven) {
+  const std::string intranet = peer->ServiceUrl().replace(
+      peer->ServiceUrl().rfind('/'), std::string::npos, "/Intranet.asmx?wsdl");
+  struct Case {
+    std::optional<std::string> givenNamespace;
+    std::u16string name;
+    std::u16string userId;
+  };
+  for (const Case& c : {
+           Case{std::nullopt, U16("张三"), u"110101199003070011"},
+           // A namespace given on the command line wins: the service reads no AuthID from it.
+           Case{"http://tempuri.org/", U16("未登记"), u""},
+       }) {
+    SCOPED_TRACE(c.givenNamespace.value_or("none given"));
+    RegisterAuthenticateSoap(c.givenNamespace);
+    THTTPRIO intranetRio;
+    ConfigureAuthenticateProxy(intranetRio, intranet);
+    const auto result = intranetRio.QueryInterface(IID_AuthenticateSoap).UserAuth(u"10001");
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->UserName, c.name);
+    EXPECT_EQ(result->UserID, c.userId);
+  }
 }
 
 TEST_F(ProxyInteropTest, EchoedTextsComeBackUnchanged) {

@@ -35,7 +35,7 @@ TEST(ProgramOptions, TakesOwnOptionsAndOperandsBesideTheSharedOnes) {
   EXPECT_EQ(read.format, "tsv");
   EXPECT_EQ(read.operands, (Args{"a", "-", "b"}));
   EXPECT_EQ(read.line.settings.wsdlLocation, "/w.wsdl");
-  EXPECT_EQ(read.line.settings.targetNamespace, "http://tempuri.org/");
+  EXPECT_EQ(read.line.settings.targetNamespace, std::nullopt);  // the WSDL's, else the default
 }
 
 TEST(ProgramOptions, EveryArgumentAfterTwoDashesIsAnOperand) {

@@ -110,6 +110,30 @@ INSTANTIATE_TEST_SUITE_P(
         // import's body namespace is not reached.
         OperationCase{"services-only.wsdl", "tns:AuthenticateSoap", "urn:imported-action", ""}));
 
+TEST(InputElementNamespace, FollowsTheBindingThroughItsPortTypeAndMessage) {
+  struct Case {
+    const char* fixture;
+    const char* binding;
+    std::string ns;
+  };
+  for (const Case& c : {
+           Case{"aspnet.wsdl", "tns:AuthenticateSoap", "http://tempuri.org/"},
+           // Unlike a binding reference, the part's prefix resolves where it is declared.
+           Case{"element-namespaces.wsdl", "tns:AuthenticateSoap",
+                "http://auth.example.org/elements/"},
+           Case{"element-namespaces.wsdl", "tns:SecondSoap", "urn:service"},
+           Case{"element-namespaces.wsdl", "tns:MissingSoap", ""},
+           Case{"element-namespaces.wsdl", "tns:ForeignSoap", ""},
+           Case{"element-namespaces.wsdl", "tns:NoSuchBinding", ""},
+           // No port type at all: what a hand-written document may leave out.
+           Case{"odd-bindings.wsdl", "tns:AuthenticateSoap", ""},
+       }) {
+    SCOPED_TRACE(std::string(c.fixture) + " " + c.binding);
+    TWSDLItems wsdl(Fixture(c.fixture));
+    EXPECT_EQ(wsdl.FindInputElementNamespace(c.binding, "UserAuth"), c.ns);
+  }
+}
+
 TEST(SameQualifiedName, ResolvesPrefixesThroughTheRootOnly) {
   TWSDLItems wsdl(Fixture("prefixed.wsdl"));
   wsdl.ActivateDocument();

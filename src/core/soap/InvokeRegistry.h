@@ -12,6 +12,9 @@ struct InterfaceRegistration {
   std::string Guid;
   std::string Name;
   std::string Namespace;  // target namespace of the interface
+  // False when the namespace is only the default: the namespace a WSDL document declares for
+  // the operation's input element then takes its place.
+  bool NamespaceGiven = true;
   std::string Encoding;   // named for the interface; plays no part in the messages
   std::string Documentation;
   std::string ExternalName;

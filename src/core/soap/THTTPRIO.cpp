@@ -83,8 +83,10 @@ std::unique_ptr<ResultInfo> THTTPRIO::UserAuth(const std::u16string& AuthID) {
   return converter_.ReadResponse(FirstMimePartBody(response, boundary));
 }
 
-// The namespace of the operation element: the WSDL body namespace when the document names one,
-// else the registered target namespace. On the first call this loads the document.
+// The namespace of the operation element: the WSDL body namespace when the document names one;
+// else, unless a namespace was given, the namespace of the input element the document declares
+// (an ASP.NET service names none on the body); else the registered target namespace. On the
+// first call this loads the document.
 std::string THTTPRIO::OperationNamespace(const InterfaceRegistration& registration) {
   if (!view_ || !url_.empty()) return registration.Namespace;
   view_->Operation = OperationName;
@@ -92,6 +94,8 @@ std::string THTTPRIO::OperationNamespace(const InterfaceRegistration& registrati
   TWSDLItems& wsdl = *view_->WSDL;
   if (auto binding = wsdl.FindPortBinding(view_->CurrentService(), view_->CurrentPort())) {
     std::string ns = wsdl.FindBodyNamespace(*binding, OperationName);
+    if (ns.empty() && !registration.NamespaceGiven)
+      ns = wsdl.FindInputElementNamespace(*binding, OperationName);
     if (!ns.empty()) return ns;
   }
   return registration.Namespace;

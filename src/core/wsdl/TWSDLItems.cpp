@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "Errors.h"
+#include "transport/HTTPAddress.h"
 #include "wsdl/LookupMemo.h"
 #include "wsdl/WsdlLoad.h"
 #include "wsdl/WsdlLocation.h"
@@ -18,6 +19,7 @@ struct TWSDLItems::Tree {
   wsdl::LookupMemo<std::string> addresses;                // by service and port
   wsdl::LookupMemo<std::string> actions;                  // by binding and operation
   wsdl::LookupMemo<std::string> bodyNamespaces;           // by binding and operation
+  wsdl::LookupMemo<std::string> elementNamespaces;        // by binding and operation
 
   const xmlNode* Root() const { return xmlDocGetRootElement(doc.get()); }
   wsdl::WsdlDocument Document() const { return {Root(), location}; }
@@ -50,7 +52,7 @@ void TWSDLItems::ActivateDocument() {
   try {
     location = wsdl::CanonicalLocation(wsdl::TrimLocation(fileName_));
   } catch (const std::filesystem::filesystem_error& failure) {
-    throw Exception(wsdl::LoadFailureMessage(fileName_, failure.what()));
+    throw Exception(wsdl::LoadFailureMessage(fileName_, WithoutPassword(failure.what())));
   }
   XmlDocPtr doc = wsdl::LoadWsdlDocument(loader_, fileName_);
   auto tree = std::make_unique<Tree>();
@@ -92,6 +94,15 @@ std::string TWSDLItems::FindBodyNamespace(std::string_view binding, std::string_
   return Remembered(tree.bodyNamespaces, loader_, binding, operation,
                     [&](wsdl::WsdlLookups& lookups) {
                       return lookups.BodyNamespace(tree.Document(), binding, operation);
+                    });
+}
+
+std::string TWSDLItems::FindInputElementNamespace(std::string_view binding,
+                                                  std::string_view operation) {
+  Tree& tree = Definitions();
+  return Remembered(tree.elementNamespaces, loader_, binding, operation,
+                    [&](wsdl::WsdlLookups& lookups) {
+                      return lookups.InputElementNamespace(tree.Document(), binding, operation);
                     });
 }
 

@@ -30,6 +30,9 @@ class TWSDLItems {
   std::string FindPortAddress(std::string_view service, std::string_view port);
   std::string FindSoapAction(std::string_view binding, std::string_view operation);
   std::string FindBodyNamespace(std::string_view binding, std::string_view operation);
+  // The namespace of the element the operation's input message carries, through the binding's
+  // port type; empty when the document does not say.
+  std::string FindInputElementNamespace(std::string_view binding, std::string_view operation);
   bool SameQualifiedName(std::string_view written, std::string_view wanted) const;
 
   // The names of all services, and of the ports of `service` that are not HTTP GET or POST

@@ -106,6 +106,49 @@ std::string WsdlLookups::BodyNamespace(const WsdlDocument& document, std::string
   return ns;
 }
 
+bool WsdlLookups::WithDefinition(const WsdlDocument& document, std::string_view kind,
+                                 const ResolvedName& name,
+                                 const std::function<void(const xmlNode*)>& take) {
+  if (SameNamespace(AttributeText(document.root, "targetNamespace"), name.ns)) {
+    for (auto* element = WsdlChild(document.root, kind); element; element = NextLike(element)) {
+      if (AttributeText(element, "name") != name.local) continue;
+      take(element);
+      return true;
+    }
+  }
+  return imports_.Search(document, ImportOrder::FirstToLast, [&](const WsdlDocument& imported) {
+    return WithDefinition(imported, kind, name, take);
+  });
+}
+
+std::string WsdlLookups::InputElementNamespace(const WsdlDocument& document,
+                                               std::string_view binding,
+                                               std::string_view operation) {
+  std::string ns;
+  WithBindingOperation(document, binding, operation, [&](const xmlNode* op) {
+    // The port type and the message may lie in imports the binding's search has passed.
+    const WsdlImports::NestedSearch definitionSearch(imports_);
+    const xmlNode* bindingElement = op->parent;
+    const auto type = ResolveQualifiedName(bindingElement, AttributeText(bindingElement, "type"));
+    WithDefinition(document, "portType", type, [&](const xmlNode* portType) {
+      const xmlNode* abstract = WsdlChild(portType, "operation");
+      while (abstract && AttributeText(abstract, "name") != operation) abstract = NextLike(abstract);
+      const xmlNode* input = abstract ? WsdlChild(abstract, "input") : nullptr;
+      if (!input) return;
+      const auto message = ResolveQualifiedName(input, AttributeText(input, "message"));
+      WithDefinition(document, "message", message, [&](const xmlNode* definition) {
+        for (auto* part = WsdlChild(definition, "part"); part; part = NextLike(part)) {
+          const std::string element = AttributeText(part, "element");
+          if (element.empty()) continue;
+          ns = ResolveQualifiedName(part, element).ns;
+          return;
+        }
+      });
+    });
+  });
+  return ns;
+}
+
 void WsdlLookups::ServiceNames(const WsdlDocument& document, std::vector<std::string>& names) {
   for (auto* service = WsdlChild(document.root, "service"); service; service = NextLike(service))
     names.push_back(AttributeText(service, "name"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "wsdl/WsdlImports.h"
+#include "wsdl/WsdlNames.h"
 
 namespace wsdl {
 
@@ -27,6 +28,10 @@ class WsdlLookups {
   // The "namespace" of the SOAP 1.1 body of the binding operation's input.
   std::string BodyNamespace(const WsdlDocument& document, std::string_view binding,
                             std::string_view operation);
+  // The namespace of the element that the input message of the binding operation's port type
+  // operation carries (its first part with an "element"); empty when a link is missing.
+  std::string InputElementNamespace(const WsdlDocument& document, std::string_view binding,
+                                    std::string_view operation);
   // The names of the services, imports included.
   void ServiceNames(const WsdlDocument& document, std::vector<std::string>& names);
   // The names of the ports of the services `service`, imports included, leaving out the ports
@@ -48,6 +53,10 @@ class WsdlLookups {
   bool WithBindingOperation(const WsdlDocument& document, std::string_view binding,
                             std::string_view operation,
                             const std::function<void(const xmlNode*)>& take);
+  // Gives `take` the first definition `kind` (a child of the root: "portType", "message") named
+  // `name`, in the document or else in its imports first to last; returns whether there was one.
+  bool WithDefinition(const WsdlDocument& document, std::string_view kind, const ResolvedName& name,
+                      const std::function<void(const xmlNode*)>& take);
   // Whether the first binding `binding` (the imports' last to first after the document's own)
   // is an HTTP binding with a verb; nothing when there is no such binding.
   std::optional<bool> HasHttpVerb(const WsdlDocument& document, std::string_view binding);

@@ -74,4 +74,12 @@ bool SameQualifiedName(const xmlNode* root, std::string_view written, std::strin
   return SameNamespace(PrefixNamespace(root, writtenPrefix), PrefixNamespace(root, wantedPrefix));
 }
 
+ResolvedName ResolveQualifiedName(const xmlNode* context, std::string_view written) {
+  const auto [prefix, local] = SplitQualifiedName(written);
+  const std::string prefixText(prefix);
+  const xmlNs* ns = xmlSearchNs(context->doc, const_cast<xmlNode*>(context),
+                                prefix.empty() ? nullptr : XmlChars(prefixText));
+  return {std::string(XmlView(ns ? ns->href : nullptr)), std::string(local)};
+}
+
 }  // namespace wsdl

@@ -41,4 +41,13 @@ std::string_view AttributeTextView(const xmlNode* node, std::string_view name, s
 // declarations only.
 bool SameQualifiedName(const xmlNode* root, std::string_view written, std::string_view wanted);
 
+// A qualified name written in an attribute of `context`, its prefix resolved through the
+// declarations in scope there; no prefix stands for the default namespace, an undeclared one
+// for the empty text.
+struct ResolvedName {
+  std::string ns;
+  std::string local;
+};
+ResolvedName ResolveQualifiedName(const xmlNode* context, std::string_view written);
+
 }  // namespace wsdl
