@@ -10,7 +10,7 @@ mapfile -t prefixes < <(scripts/windows/deps.sh)
 [[ ${#prefixes[@]} -eq 4 ]] || { echo "the Windows libraries were not all built" >&2; exit 1; }
 prefix_list=$(IFS=';'; echo "${prefixes[*]}")
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} \
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
   -DCMAKE_TOOLCHAIN_FILE=scripts/windows/mingw-w64-x86_64.cmake \
   -DAUTH_WINDOWS_PREFIXES="$prefix_list" -DAUTH_STATIC_DEPENDENCIES=ON -DAUTH_BENCHMARKS=OFF \
   -DAUTH_WINDOWS_TEST_AREAS="soap;support;transport;wsdl" \
