@@ -47,14 +47,18 @@ TEST(ParseHTTPAddress, RefusesOtherSchemesAndUnparsableUrls) {
   }
 }
 
-TEST(WithoutPassword, HidesOnlyThePasswordOfTheUserPart) {
+// What lies between a ":" and a later "@" may be a password, whatever it holds: hidden even
+// where it turns out to be a path or a query, which no message needs.
+TEST(WithoutPassword, HidesWhatMayBeAPassword) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"http://alice:s3cret@host/a.asmx?wsdl", "http://alice:***@host/a.asmx?wsdl"},
       {"https://alice:p@ss:w@rd@host:8443/", "https://alice:***@host:8443/"},
+      {"http://alice:s3/cr?e#t@host/", "http://alice:***@host/"},
       {"http://alice@host/", "http://alice@host/"},
-      {"http://host/path?mail=a:b@c", "http://host/path?mail=a:b@c"},
+      {"http://host/path?mail=a:b@c", "http://host/path?mail=a:***@c"},
       {"http://host:8080/", "http://host:8080/"},
-      {"/home/alice/a:b@c.wsdl", "/home/alice/a:b@c.wsdl"},
+      {"/home/alice/ftp:/bob:s3cret@host/a.wsdl", "/home/alice/ftp:***@host/a.wsdl"},
+      {"/home/alice/a.wsdl", "/home/alice/a.wsdl"},
       {"", ""},
   };
   for (const auto& [url, shown] : cases) EXPECT_EQ(WithoutPassword(url), shown) << url;

@@ -16,19 +16,8 @@ struct CurlUrlCleanup {
 };
 using CurlUrl = std::unique_ptr<CURLU, CurlUrlCleanup>;
 
-// An address that is refused may not split where a valid one does: a password holding "/", "?"
-// or "#" is still hidden, everything from the first ":" after the scheme to the last "@".
-std::string RefusedUrlWithoutPassword(const std::string& url) {
-  const std::size_t scheme = url.find("://");
-  const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-  const std::size_t at = url.rfind('@');
-  const std::size_t colon = url.find(':', start);
-  if (at == std::string::npos || at < start || colon == std::string::npos || colon > at) return url;
-  return url.substr(0, colon + 1) + "***" + url.substr(at);
-}
-
 [[noreturn]] void RaiseInvalid(const std::string& url) {
-  throw ESOAPHTTPException("Invalid url '" + RefusedUrlWithoutPassword(url) +
+  throw ESOAPHTTPException("Invalid url '" + WithoutPassword(url) +
                            "' - only supports 'http' and 'https' schemes");
 }
 
@@ -49,7 +38,7 @@ bool HoldsLineBreak(const std::string& text) {
 
 HTTPAddress ParseHTTPAddress(const std::string& url) {
   if (HoldsLineBreak(url))
-    throw ESOAPHTTPException("Invalid url '" + RefusedUrlWithoutPassword(url) +
+    throw ESOAPHTTPException("Invalid url '" + WithoutPassword(url) +
                              "' - an address must not hold a carriage return or line feed");
   CurlUrl parsed(curl_url());
   if (!parsed ||
@@ -78,14 +67,15 @@ std::string OriginOf(const HTTPAddress& address) {
   return address.Scheme + "://" + host + ":" + std::to_string(address.Port);
 }
 
-std::string WithoutPassword(const std::string& url) {
-  const std::size_t scheme = url.find("://");
-  if (scheme == std::string::npos) return url;
-  const std::size_t start = scheme + 3;
-  const std::size_t end = std::min(url.find_first_of("/?#", start), url.size());
-  const std::size_t at = url.rfind('@', end - 1);
-  if (at == std::string::npos || at < start) return url;
-  const std::size_t colon = url.find(':', start);
-  if (colon == std::string::npos || colon > at) return url;
-  return url.substr(0, colon + 1) + "***" + url.substr(at);
+// A location may be no valid URL (a password may hold "/", "?", "#" or "@") or a file name made
+// from one, so the rule does not rely on parsing it: everything from the first ":" after the
+// scheme (or from the start, where there is no "://") to the last "@" is hidden.
+std::string WithoutPassword(const std::string& location) {
+  const std::size_t scheme = location.find("://");
+  const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+  const std::size_t at = location.rfind('@');
+  if (at == std::string::npos || at < start) return location;
+  const std::size_t colon = location.find(':', start);
+  if (colon == std::string::npos || colon > at) return location;
+  return location.substr(0, colon + 1) + "***" + location.substr(at);
 }

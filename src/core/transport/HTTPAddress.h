@@ -21,7 +21,7 @@ bool HoldsLineBreak(const std::string& text);
 // The origin of `address` (RFC 6454) as one text: scheme, host in lower case and port.
 std::string OriginOf(const HTTPAddress& address);
 
-// `url`, an address that was taken, as messages show it: a password written inside it is
-// replaced by "***" (the user name and everything else stay). A text that is no URL with a user
-// part is returned unchanged. A refused address is shown by ParseHTTPAddress's own error.
-std::string WithoutPassword(const std::string& url);
+// A URL, location or file name as every message shows it: a password that may be written inside
+// it is replaced by "***", whatever characters it holds; the user name before it stays. A text
+// with no ":" before an "@" is returned unchanged.
+std::string WithoutPassword(const std::string& location);

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "Errors.h"
+#include "transport/HTTPAddress.h"
 #include "wsdl/WsdlLocation.h"
 
 namespace {
@@ -29,8 +30,8 @@ class OpenFile {
 
 [[noreturn]] void FailOnFile(const std::string& name,
                              const std::string& reason = std::strerror(errno)) {
-  throw Exception("Cannot open file \"" + std::filesystem::absolute(name).string() + "\". " +
-                  reason);
+  throw Exception("Cannot open file \"" + WithoutPassword(std::filesystem::absolute(name).string()) +
+                  "\". " + reason);
 }
 
 // The whole file, read under a shared lock: others may read it meanwhile, but not write it.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "Errors.h"
+#include "transport/HTTPAddress.h"
 #include "wsdl/LookupMemo.h"
 #include "wsdl/WsdlLoad.h"
 #include "wsdl/WsdlLocation.h"
@@ -51,7 +52,7 @@ void TWSDLItems::ActivateDocument() {
   try {
     location = wsdl::CanonicalLocation(wsdl::TrimLocation(fileName_));
   } catch (const std::filesystem::filesystem_error& failure) {
-    throw Exception(wsdl::LoadFailureMessage(fileName_, failure.what()));
+    throw Exception(wsdl::LoadFailureMessage(fileName_, WithoutPassword(failure.what())));
   }
   XmlDocPtr doc = wsdl::LoadWsdlDocument(loader_, fileName_);
   auto tree = std::make_unique<Tree>();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Errors.h"
+#include "transport/HTTPAddress.h"
 #include "wsdl/WsdlLoad.h"
 #include "wsdl/WsdlLocation.h"
 #include "wsdl/WsdlNames.h"
@@ -58,7 +59,8 @@ bool WsdlImports::SearchOne(const WsdlDocument& document, const xmlNode* import,
   }
   if (std::ranges::find(open_, location) != open_.end())
     throw Exception(LoadFailureMessage(
-        location, "Import cycle: the document is imported again by '" + document.location + "'"));
+        location, "Import cycle: the document is imported again by '" +
+                      WithoutPassword(document.location) + "'"));
   if (loaded_.contains(location)) return false;
   if (open_.size() > MaxNesting)
     throw Exception(LoadFailureMessage(location, "Imports nested too deeply"));

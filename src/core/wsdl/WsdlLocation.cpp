@@ -7,6 +7,7 @@
 
 #include "Errors.h"
 #include "text/AsciiText.h"
+#include "transport/HTTPAddress.h"
 #include "wsdl/WsdlNames.h"
 #include "xml/XmlText.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 std::string ResolveUrl(const std::string& base, const std::string& relative) {
   xmlChar* resolved = xmlBuildURI(XmlChars(relative), XmlChars(base));
-  if (!resolved) throw Exception("'" + relative + "' is no valid URI reference");
+  if (!resolved) throw Exception("'" + WithoutPassword(relative) + "' is no valid URI reference");
   std::string url(XmlView(resolved));
   xmlFree(resolved);
   return url;
@@ -46,8 +47,8 @@ std::string ResolveImportLocation(const std::string& base, std::string_view writ
     const std::string url = ResolveUrl(base, location);
     if (!IsHttpLocation(url))
       throw Exception(
-          "A document fetched over HTTP may import only http or https documents, not '" + url +
-          "'");
+          "A document fetched over HTTP may import only http or https documents, not '" +
+          WithoutPassword(url) + "'");
     return url;
   }
   if (IsHttpLocation(location)) return location;

@@ -1,6 +1,7 @@
 #pragma once
 // Parsing of XML documents from raw bytes, with the document owned by a smart pointer.
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <memory>
@@ -10,6 +11,20 @@ struct XmlDocDeleter {
   void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
 using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocDeleter>;
+
+// The options of every parse of an answer or a document: nothing from the network, no warnings
+// or errors printed; NOENT puts the text of internal entities in place, while external ones are
+// refused by the loader PrepareXmlParser sets.
+inline constexpr int XmlParseOptions =
+    XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// Sets libxml2 up once for the process, before its first parse: external entities and DTDs are
+// never read, whatever a document declares.
+void PrepareXmlParser();
+
+// True for a text of white space only (space, tab, line feed, carriage return), which the parse
+// drops.
+bool IsBlankText(std::string_view text);
 
 // Parses `bytes` as one namespace-aware XML 1.0 document. The encoding comes from the document
 // (byte-order mark, else its declaration, else UTF-8). Nothing is validated, nothing is fetched

@@ -1,0 +1,20 @@
+#pragma once
+// Routes the faults that libxml2 raises outside a parser context (those of its character
+// decoders) to a handler of our own while it lives, instead of libxml2's default output on stderr.
+
+#include <libxml/xmlerror.h>
+
+class ContextFreeFaults {
+ public:
+  ContextFreeFaults(void* data, xmlStructuredErrorFunc handler)
+      : handler_(xmlStructuredError), data_(xmlStructuredErrorContext) {
+    xmlSetStructuredErrorFunc(data, handler);
+  }
+  ~ContextFreeFaults() { xmlSetStructuredErrorFunc(data_, handler_); }
+  ContextFreeFaults(const ContextFreeFaults&) = delete;
+  ContextFreeFaults& operator=(const ContextFreeFaults&) = delete;
+
+ private:
+  xmlStructuredErrorFunc handler_;
+  void* data_;
+};
