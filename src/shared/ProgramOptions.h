@@ -34,7 +34,7 @@ struct ProgramLine {
   std::string_view program;   // the program's name: it leads every refusal
   std::string_view synopsis;  // what follows "Usage: " in the --help text
   std::string_view purpose;   // one line of what the program does
-  std::vector<ValueOption> ownOptions;
+  std::vector<ValueOption> ownOptions = {};
   std::vector<std::string>* operands = nullptr;  // null: the program takes none
 };
 
