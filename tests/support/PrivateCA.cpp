@@ -25,17 +25,17 @@ PrivateCA::PrivateCA() {
   for (const auto& [name, password] : {std::pair{"client.p12", pass}, {"client-open.p12", "pass:"}})
     RunToEnd({"openssl", "pkcs12", "-export", "-in", File("client.crt"), "-inkey",
               File("client.key"), "-passout", password, "-out", File(name)});
-  std::ofstream(File("answer"), std::ios::binary)
-      << "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 6\r\n\r\n<tls/>";
 }
 
 PrivateCA::~PrivateCA() { std::filesystem::remove_all(directory_); }
 
-std::unique_ptr<ServerProcess> PrivateCA::Serve(bool requireClient) const {
+std::unique_ptr<ServerProcess> PrivateCA::Serve(bool requireClient, const std::string& answer) {
+  const std::string answerFile = File("answer" + std::to_string(++answers_));
+  std::ofstream(answerFile, std::ios::binary) << answer;
   std::vector<std::string> arguments{"python3", AUTHTEST_SUPPORT_DIR "/tls_server.py"};
   if (requireClient) arguments.insert(arguments.end(), {"--client-ca", CAFile()});
   arguments.insert(arguments.end(),
-                   {"60", File("answer"), File("server.pem"), File("server.key")});
+                   {"60", answerFile, File("server.pem"), File("server.key")});
   return std::make_unique<ServerProcess>(std::move(arguments), "the TLS server");
 }
 

@@ -26,12 +26,17 @@ class PrivateCA {
   std::string File(const std::string& name) const { return directory_ + "/" + name; }
 
   // A TLS server on 127.0.0.1 with the CA's server certificate that answers every request with
-  // a 200 text/xml "<tls/>"; with `requireClient` it completes a handshake only with a client
-  // that shows a certificate the CA signed. Ends when the process object is destroyed.
-  std::unique_ptr<ServerProcess> Serve(bool requireClient) const;
+  // `answer` (whole HTTP answers), by default a 200 text/xml "<tls/>"; with `requireClient` it
+  // completes a handshake only with a client that shows a certificate the CA signed. Ends when
+  // the process object is destroyed.
+  std::unique_ptr<ServerProcess> Serve(bool requireClient, const std::string& answer = TlsAnswer);
+
+  static constexpr const char* TlsAnswer =
+      "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 6\r\n\r\n<tls/>";
 
  private:
   std::string directory_;
+  int answers_ = 0;  // answer files written so far
 };
 
 // "https://127.0.0.1:<port>/" of a server.
