@@ -62,6 +62,8 @@ void THTTPReqResp::ExchangeRequest(std::istream& request, std::string& response)
     if (EqualsIgnoringAsciiCase(type, "text/plain") || EqualsIgnoringAsciiCase(type, "text/html"))
       throw ESOAPHTTPException("Received content of invalid Content-Type setting: " +
                                Latin1ToUtf8(type) + " - SOAP expects \"text/xml\"");
+    // An HTTP/1.0 peer closes the connection after each answer unless the request asks it to
+    // keep it; without the request the next call would connect anew.
     long version = 0;
     curl_easy_getinfo(s.session.get(), CURLINFO_HTTP_VERSION, &version);
     s.keepAliveNeeded = version == CURL_HTTP_VERSION_1_0;
@@ -304,6 +306,8 @@ size_t THTTPReqResp::State::TakeHeader(std::string_view line) {
       transfer.sendAgain = true;
       return 0;
     }
+    // A SOAP 1.1 server sends its faults with status 500: that answer is read as the envelope it
+    // is, and only the reader can say whether it holds a fault.
     if (status >= 300 && status != 500) RaiseStatusError();
     transfer.mimeBoundary = MimeBoundaryOf(transfer.headers.ContentType());
     if (const auto length = transfer.headers.ContentLength())
