@@ -7,6 +7,7 @@
 #include "TlsServerProcess.h"
 #include "TransportTest.h"
 #include "UnderWine.h"
+#include "transport/TlsFiles.h"
 
 TEST_F(TransportTest, SelfSignedCertificateIsRefusedWithTheReason) {
   SKIP_UNDER_WINE("Wine's Schannel accepts any certificate when no CA file is named");
@@ -25,7 +26,7 @@ TEST_F(TransportTest, SelfSignedCertificateIsRefusedWithTheReason) {
 
 TEST_F(TransportTest, CertificateIsAcceptedWhenItsCAIsTrusted) {
   TlsServerProcess server;
-  transport.CAFile = server.CertificateFile();
+  transport.Tls.CABundle = TrustedBundle(server.CertificateFile(), {});
   EXPECT_EQ(Post(server.Url(), "<e/>"), "<tls/>");
   transport.SetURL(server.Url());
   std::string response;
