@@ -1,6 +1,6 @@
-# What a Windows build adds to libcurl and libxml2. CMake's find modules know nothing of static
+# What a Windows build adds to libcurl, libxml2 and libcrypto. CMake's find modules know nothing of static
 # builds: a static libcurl or libxml2 needs its define and the system libraries it calls.
-option(AUTH_STATIC_DEPENDENCIES "libcurl and libxml2 are static libraries" OFF)
+option(AUTH_STATIC_DEPENDENCIES "libcurl, libxml2 and libcrypto are static libraries" OFF)
 if(AUTH_STATIC_DEPENDENCIES)
   set_property(TARGET CURL::libcurl APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB)
   set_property(TARGET CURL::libcurl APPEND PROPERTY INTERFACE_LINK_LIBRARIES
@@ -8,6 +8,7 @@ if(AUTH_STATIC_DEPENDENCIES)
   set_property(TARGET LibXml2::LibXml2 APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS
                LIBXML_STATIC)
   set_property(TARGET LibXml2::LibXml2 APPEND PROPERTY INTERFACE_LINK_LIBRARIES ws2_32)
+  set_property(TARGET OpenSSL::Crypto APPEND PROPERTY INTERFACE_LINK_LIBRARIES ws2_32 crypt32)
 endif()
 
 # Wide (UTF-16) Windows calls throughout; no min/max macros in the way of the standard library.

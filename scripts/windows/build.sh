@@ -7,7 +7,7 @@ cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build-windows}
 
 mapfile -t prefixes < <(scripts/windows/deps.sh)
-[[ ${#prefixes[@]} -eq 4 ]] || { echo "the Windows libraries were not all built" >&2; exit 1; }
+[[ ${#prefixes[@]} -eq 5 ]] || { echo "the Windows libraries were not all built" >&2; exit 1; }
 prefix_list=$(IFS=';'; echo "${prefixes[*]}")
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \

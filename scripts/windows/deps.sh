@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows libraries the program needs from Debian's source packages (libxml2, libcurl
-# with Schannel, GoogleTest, Qt 6) and prints the install folder of each, one a line. A library
-# already built for the same source version is reused. Arguments: the libraries to build
-# (libxml2 curl gtest qt), all four by default.
+# with Schannel, OpenSSL's libcrypto, GoogleTest, Qt 6) and prints the install folder of each,
+# one a line. A library already built for the same source version is reused. Arguments: the libraries to build
+# (libxml2 curl openssl gtest qt), all five by default.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sources.sh"
@@ -26,6 +26,15 @@ configure_curl() {
   make -j"$WIN_JOBS" -C lib >/dev/null
   make -C lib install >/dev/null
   make -C include install >/dev/null
+  return 0
+}
+
+configure_openssl() {
+  # libcrypto only: the client reads certificate and key files with it; TLS itself is Schannel's.
+  perl "$1/src/Configure" mingw64 --cross-compile-prefix=x86_64-w64-mingw32- --prefix="$2" \
+    --libdir=lib no-shared no-tests >/dev/null
+  make -j"$WIN_JOBS" build_libs >/dev/null
+  make install_dev >/dev/null
   return 0
 }
 
@@ -88,10 +97,11 @@ build_cached() {
   return 0
 }
 
-declare -A PACKAGE_OF=([libxml2]=libxml2 [curl]=curl [gtest]=googletest [qt]=qt6-base)
+declare -A PACKAGE_OF=([libxml2]=libxml2 [curl]=curl [openssl]=openssl [gtest]=googletest
+  [qt]=qt6-base)
 mkdir -p "$WIN_CACHE"
 refresh_source_lists
-for name in "${@:-libxml2 curl gtest qt}"; do
+for name in "${@:-libxml2 curl openssl gtest qt}"; do
   for one in $name; do
     [[ -n ${PACKAGE_OF[$one]:-} ]] || { echo "unknown library: $one" >&2; exit 2; }
     build_cached "$one" "${PACKAGE_OF[$one]}"

@@ -1,7 +1,5 @@
 #include "PrivateCA.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -9,12 +7,21 @@
 
 #include "TestCertificates.h"
 
+namespace {
+
+// Schannel matches a certificate's DNS names only, never an address.
+#ifdef _WIN32
+constexpr const char* ServerHost = "localhost";
+#else
+constexpr const char* ServerHost = "127.0.0.1";
+#endif
+
+}  // namespace
+
 PrivateCA::PrivateCA() {
-  char pattern[] = "/tmp/authtest-private-ca-XXXXXX";
-  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-  directory_ = pattern;
+  directory_ = NewServerFolder("private-ca");
   MakeCertificate(directory_, "ca", "", "");
-  MakeCertificate(directory_, "server", "127.0.0.1", "ca");
+  MakeCertificate(directory_, "server", ServerHost, "ca");
   MakeCertificate(directory_, "client", "test.client", "ca");
   const std::string pass = std::string("pass:") + Passphrase;
   std::filesystem::rename(File("client.pem"), File("client.crt"));
@@ -40,5 +47,5 @@ std::unique_ptr<ServerProcess> PrivateCA::Serve(bool requireClient, const std::s
 }
 
 std::string HttpsUrl(const ServerProcess& server) {
-  return "https://127.0.0.1:" + std::to_string(server.Port()) + "/";
+  return "https://" + std::string(ServerHost) + ":" + std::to_string(server.Port()) + "/";
 }

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
+#include <string_view>
 
 #include "Errors.h"
 #include "PrivateCA.h"
 #include "TlsServerProcess.h"
 #include "TransportTest.h"
+#include "UnderWine.h"
 #include "transport/TlsFiles.h"
 
 namespace {
@@ -43,8 +46,13 @@ TEST_F(TransportTest, APrivateCAIsTrustedBesideTheStore) {
   TlsServerProcess publicServer;
   const auto privateServer = CA().Serve(false);
   transport.Tls.CABundle = TrustedBundle(publicServer.CertificateFile(), {});
-  EXPECT_TRUE(MessageOf([&] { Post(HttpsUrl(*privateServer), "<e/>"); })
-                  .starts_with("SSL certificate problem: unable to get local issuer certificate"));
+  const std::string refusal = MessageOf([&] { Post(HttpsUrl(*privateServer), "<e/>"); });
+#ifdef _WIN32  // Schannel words the refusal its own way
+  EXPECT_NE(refusal, "no error");
+#else
+  EXPECT_TRUE(refusal.starts_with("SSL certificate problem: unable to get local issuer certificate"))
+      << refusal;
+#endif
   transport.Tls.CABundle = TrustedBundle(publicServer.CertificateFile(), CA().CAFile());
   EXPECT_EQ(Post(HttpsUrl(*privateServer), "<e/>"), "<tls/>");
   EXPECT_EQ(Post(publicServer.Url(), "<e/>"), "<tls/>");
@@ -65,6 +73,18 @@ TEST_F(TransportTest, AServerThatRequiresAClientCertificateGetsEveryForm) {
   for (const Case& c : {Case{"client.pem", ""}, Case{"client-locked.pem", PrivateCA::Passphrase},
                         Case{"client.p12", PrivateCA::Passphrase}, Case{"client-open.p12", ""}}) {
     SCOPED_TRACE(c.file);
+#ifdef _WIN32
+    if (std::string_view(c.file).ends_with(".pem")) {
+      std::cout << "not run on Windows: " << c.file
+                << ": Schannel takes a client certificate as PKCS#12 only\n";
+      continue;
+    }
+    if (UnderWine()) {
+      std::cout << "not run under Wine: " << c.file
+                << ": Wine's crypt32 does not import OpenSSL 3's PKCS#12 files\n";
+      continue;
+    }
+#endif
     transport.Tls.ClientCertificate = Unlocked(c.file, c.passphrase);
     transport.SetURL({});  // a new session takes the settings
     EXPECT_EQ(Post(HttpsUrl(*server), "<e/>"), "<tls/>");
