@@ -23,7 +23,7 @@ TEST_F(TlsFault, RefusedCertificateThenAGoodOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
-    TlsFaultServer server({c.first, ServerCertificate::Trusted}, XmlAnswer(Envelope()));
+    TlsFaultServer server({c.first, ServerCertificate::Trusted}, XmlAnswer(PersonAnswer()));
     THTTPRIO& rio = Proxy(PublishedWsdl(server.Url()));
     rio.HTTPWebNode().CAFile = server.CAFile();
     const std::string message = Failure();
