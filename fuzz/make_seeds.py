@@ -21,6 +21,11 @@ EXTRA_ANSWERS = [
     b'<soap:Body><soap:Fault><faultcode>soap:Client</faultcode><faultstring>a&amp;b'
     b'</faultstring><faultactor/><detail><e>1</e></detail></soap:Fault></soap:Body><soap:Body/>',
     b'<soap:Body><soap:Fault><faultstring><x/></faultstring></soap:Fault></soap:Body>',
+    b'<soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring><![CDATA[a<b]]>'
+    b'</faultstring><soap:detail /></soap:Fault></soap:Body>',
+    b'<soap:Header><h soap:mustUnderstand="0"/></soap:Header><soap:Body><R><a/><result>'
+    b'<Code> 0 </Code><Code>1</Code><UserID>\xe5\xbc\xa0&amp;&#13;</UserID><x>y</x></result>'
+    b'</R></soap:Body>',
 ]
 
 
@@ -40,6 +45,12 @@ def answer_seeds():
         yield f"plain{index}", b"\0" + message
         yield f"mime{index}", b"\1" + multipart(message, False)
         yield f"mimelength{index}", b"\1" + multipart(message, True)
+
+
+def plain_answer_seeds():
+    for name, data in answer_seeds():
+        if name.startswith("plain"):
+            yield name, data[1:]
 
 
 def request_seeds():
@@ -64,7 +75,8 @@ def wsdl_seeds():
 
 def main():
     out = pathlib.Path(sys.argv[1])
-    for target, seeds in (("answer", answer_seeds), ("request", request_seeds),
+    for target, seeds in (("answer", answer_seeds), ("answer_diff", plain_answer_seeds),
+                          ("request", request_seeds),
                           ("wsdl", wsdl_seeds)):
         folder = out / target
         folder.mkdir(parents=True, exist_ok=True)

@@ -1,6 +1,7 @@
 #include "soap/TOPToSoapDomConvert.h"
 
 #include "soap/RequestWriter.h"
+#include "soap/StreamingAnswerReader.h"
 #include "soap/UserAuthResponse.h"
 
 std::string TOPToSoapDomConvert::BuildRequest(std::u16string_view AuthID,
@@ -9,5 +10,7 @@ std::string TOPToSoapDomConvert::BuildRequest(std::u16string_view AuthID,
 }
 
 std::unique_ptr<ResultInfo> TOPToSoapDomConvert::ReadResponse(std::string_view soapMessage) {
+  // The tree reader takes every answer of a shape the streaming pass leaves to it.
+  if (auto record = ReadCommonAnswer(soapMessage)) return std::move(*record);
   return ReadUserAuthResponse(soapMessage);
 }

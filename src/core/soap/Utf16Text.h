@@ -18,3 +18,6 @@ void AppendXmlContent(std::u16string_view text, std::string& out);
 
 // Well-formed UTF-8, as an XML parser delivers it, as UTF-16.
 std::u16string Utf8ToUtf16(std::string_view text);
+
+// Appends well-formed UTF-8 that ends on a character's end to `out` as UTF-16.
+void AppendUtf16(std::string_view text, std::u16string& out);

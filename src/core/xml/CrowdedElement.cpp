@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "xml/AttributeCount.h"
-#include "xml/ErrorRouting.h"
+#include "xml/ContextFreeFaults.h"
 
 namespace {
 

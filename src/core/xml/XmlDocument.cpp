@@ -13,15 +13,12 @@
 
 #include "Errors.h"
 #include "text/AsciiText.h"
+#include "xml/ContextFreeFaults.h"
 #include "xml/CrowdedElement.h"
-#include "xml/ErrorRouting.h"
 #include "xml/XmlText.h"
 
 namespace {
 
-// NOENT puts the text of internal entities in place; external ones are refused by the loader.
-constexpr int ParseOptions =
-    XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 constexpr size_t SourceCharacters = 40;
 
 // The first fatal fault of one parse.
@@ -167,31 +164,16 @@ xmlParserInputPtr RefuseExternalEntity(const char* url, const char*, xmlParserCt
   return nullptr;
 }
 
-void InitParserOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    xmlInitParser();
-    xmlSetExternalEntityLoader(RefuseExternalEntity);
-  });
-}
-
 [[noreturn]] void RaiseParseError(const ParseFault& fault) {
   throw EDOMParseError(fault.reason + "\r\nLine: " + std::to_string(fault.line) + "\r\n" +
                        fault.source);
-}
-
-bool IsBlank(const xmlChar* text) {
-  for (; text && *text; ++text) {
-    if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
-  }
-  return true;
 }
 
 // Removes every text node that holds only white space, at any depth.
 void DropBlankText(xmlNode* node) {
   for (xmlNode* child = node->children; child;) {
     xmlNode* next = child->next;
-    if (child->type == XML_TEXT_NODE && IsBlank(child->content)) {
+    if (child->type == XML_TEXT_NODE && IsBlankText(XmlView(child->content))) {
       xmlUnlinkNode(child);
       xmlFreeNode(child);
     } else if (child->type == XML_ELEMENT_NODE) {
@@ -207,8 +189,23 @@ struct ParserCtxtDeleter {
 
 }  // namespace
 
+bool IsBlankText(std::string_view text) {
+  for (const char c : text) {
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+  }
+  return true;
+}
+
+void PrepareXmlParser() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xmlInitParser();
+    xmlSetExternalEntityLoader(RefuseExternalEntity);
+  });
+}
+
 XmlDocPtr ParseXmlDocument(std::string_view bytes) {
-  InitParserOnce();
+  PrepareXmlParser();
   std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> ctxt(xmlNewParserCtxt());
   if (!ctxt) throw Exception("Out of memory");
   ParseFault fault;
@@ -226,7 +223,7 @@ XmlDocPtr ParseXmlDocument(std::string_view bytes) {
   }
   const ContextFreeFaults decoderFaults(ctxt.get(), KeepFirstFault);
   XmlDocPtr doc(xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                  nullptr, ParseOptions));
+                                  nullptr, XmlParseOptions));
   if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed || fault.set) {
     if (!fault.set) fault.reason = bytes.empty() ? "Document is empty" : "Malformed document";
     RaiseParseError(fault);

@@ -1,10 +1,9 @@
 #pragma once
-// Faults that libxml2 raises outside a parser context (those of its character decoders).
+// Routes the faults that libxml2 raises outside a parser context (those of its character
+// decoders) to a handler of our own while it lives, instead of libxml2's default output on stderr.
 
 #include <libxml/xmlerror.h>
 
-// Routes them to `handler` with `data` while it lives, instead of libxml2's default output on
-// stderr, and restores the handler before it.
 class ContextFreeFaults {
  public:
   ContextFreeFaults(void* data, xmlStructuredErrorFunc handler)

@@ -1,0 +1,130 @@
+#include "soap/StreamingAnswerReader.h"
+
+#include <libxml/parserInternals.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "soap/AnswerPass.h"
+#include "xml/ContextFreeFaults.h"
+#include "xml/CrowdedElement.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlText.h"
+
+namespace {
+
+AnswerPass& Pass(void* data) { return *static_cast<AnswerPass*>(data); }
+
+// Each callback hands its event to the pass; no exception goes back into libxml2.
+template <typename Event>
+void Deliver(void* data, Event event) {
+  try {
+    event(Pass(data));
+  } catch (...) {
+    Pass(data).Park(std::current_exception());
+  }
+}
+
+void OnStart(void* data, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri,
+             int namespaces, const xmlChar**, int attributes, int, const xmlChar** values) {
+  const ElementStart element{XmlView(name), XmlView(prefix), XmlView(uri), namespaces, attributes,
+                             values};
+  Deliver(data, [&](AnswerPass& pass) { pass.Start(element); });
+}
+
+void OnEnd(void* data, const xmlChar*, const xmlChar*, const xmlChar*) {
+  Deliver(data, [](AnswerPass& pass) { pass.End(); });
+}
+
+std::string_view Chars(const xmlChar* text, int length) {
+  return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)};
+}
+
+void OnText(void* data, const xmlChar* text, int length) {
+  Deliver(data, [&](AnswerPass& pass) { pass.Text(Chars(text, length)); });
+}
+
+void OnCData(void* data, const xmlChar* text, int length) {
+  Deliver(data, [&](AnswerPass& pass) { pass.CData(Chars(text, length)); });
+}
+
+void OnComment(void* data, const xmlChar*) {
+  Deliver(data, [](AnswerPass& pass) { pass.Comment(); });
+}
+
+void OnInstruction(void* data, const xmlChar*, const xmlChar*) {
+  Deliver(data, [](AnswerPass& pass) { pass.Instruction(); });
+}
+
+// A DOCTYPE may declare entities and defaults: the tree reader deals with it.
+void OnDoctype(void* data, const xmlChar*, const xmlChar*, const xmlChar*) {
+  Deliver(data, [](AnswerPass& pass) { pass.Decline(); });
+}
+
+// A fault leaves the answer to the tree reader, which reports it.
+void OnFault(void* data, xmlErrorPtr error) {
+  if (error && error->level >= XML_ERR_ERROR) static_cast<AnswerPass*>(data)->Decline();
+}
+
+xmlSAXHandler Handler() {
+  xmlSAXHandler handler{};
+  handler.initialized = XML_SAX2_MAGIC;
+  handler.startElementNs = OnStart;
+  handler.endElementNs = OnEnd;
+  handler.characters = OnText;
+  handler.ignorableWhitespace = OnText;
+  handler.cdataBlock = OnCData;
+  handler.comment = OnComment;
+  handler.processingInstruction = OnInstruction;
+  handler.internalSubset = OnDoctype;
+  handler.serror = OnFault;
+  return handler;
+}
+
+struct ParserCtxtDeleter {
+  void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+
+// Hands the parser the next piece of the message. The parser keeps only the pieces it has not
+// read yet, so it holds no copy of a large message; a view of the message itself would not do,
+// as libxml2 reads one byte past the end of its input.
+int ReadPiece(void* rest, char* buffer, int room) {
+  auto& unread = *static_cast<std::string_view*>(rest);
+  const std::size_t length = std::min(unread.size(), static_cast<std::size_t>(room));
+  unread.copy(buffer, length);
+  unread.remove_prefix(length);
+  return static_cast<int>(length);
+}
+
+bool PushMessage(xmlParserCtxt* parser, std::string_view& unread) {
+  xmlParserInputBuffer* buffer =
+      xmlParserInputBufferCreateIO(ReadPiece, nullptr, &unread, XML_CHAR_ENCODING_NONE);
+  if (!buffer) return false;
+  xmlParserInput* input = xmlNewIOInputStream(parser, buffer, XML_CHAR_ENCODING_NONE);
+  if (!input) {
+    xmlFreeParserInputBuffer(buffer);
+    return false;
+  }
+  return inputPush(parser, input) >= 0;
+}
+
+}  // namespace
+
+std::optional<std::unique_ptr<ResultInfo>> ReadCommonAnswer(std::string_view soapMessage) {
+  // An element libxml2 would take too long over is left to the tree reader, which reports it.
+  if (soapMessage.empty() || soapMessage.size() > static_cast<std::size_t>(INT_MAX) ||
+      FindCrowdedElement(soapMessage))
+    return std::nullopt;
+  PrepareXmlParser();
+  std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> parser(xmlNewParserCtxt());
+  if (!parser) return std::nullopt;
+  AnswerPass pass(parser.get(), soapMessage.size());
+  *parser->sax = Handler();
+  parser->userData = &pass;
+  xmlCtxtUseOptions(parser.get(), XmlParseOptions);
+  std::string_view unread = soapMessage;
+  if (!PushMessage(parser.get(), unread)) return std::nullopt;
+  const ContextFreeFaults decoderFaults(&pass, OnFault);
+  xmlParseDocument(parser.get());
+  return pass.Outcome();
+}

@@ -1,0 +1,117 @@
+// The streaming reader against the tree reader: each answer is either taken by the streaming
+// reader, with the tree reader's outcome, or left to the tree reader, as the case says.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+
+#include "Errors.h"
+#include "SoapAnswers.h"
+#include "soap/StreamingAnswerReader.h"
+#include "soap/UserAuthResponse.h"
+
+namespace {
+
+std::string Utf8(const std::u16string& text) {
+  std::string out;
+  for (const char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return out + "(" + std::to_string(text.size()) + ")";
+}
+
+// The outcome as one text: the record's fields, null, or the error's kind and parts.
+template <typename Read>
+std::string Outcome(Read read) {
+  try {
+    const std::unique_ptr<ResultInfo> record = read();
+    if (!record) return "null";
+    return Utf8(record->Code) + "|" + Utf8(record->CardType) + "|" + Utf8(record->UserName) +
+           "|" + Utf8(record->UserID);
+  } catch (const ERemotableException& e) {
+    return "fault|" + e.Message() + "|" + e.FaultActor + "|" + e.FaultCode + "|" + e.FaultDetail;
+  } catch (const Exception& e) {
+    return std::string(typeid(e).name()) + "|" + e.Message();
+  }
+}
+
+struct Declined {};
+
+std::string StreamingOutcome(const std::string& answer) {
+  try {
+    return Outcome([&] {
+      auto record = ReadCommonAnswer(answer);
+      if (!record) throw Declined{};
+      return std::move(*record);
+    });
+  } catch (const Declined&) {
+    return "declined";
+  }
+}
+
+struct AnswerCase {
+  const char* name;
+  std::string answer;
+  bool streamed = true;  // taken by the streaming reader
+};
+
+// Characters beyond ASCII on both sides of the parser's 4000-byte pieces.
+std::string LongChineseText() {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "张三&amp;";
+  return text;
+}
+
+TEST(StreamingAnswerReader, TakesTheCommonShapesAndLeavesTheRestToTheTreeReader) {
+  const AnswerCase cases[] = {
+      {.name = "typical", .answer = AspNetAnswer},
+      {.name = "blank text around, a second Code, fields in another order",
+       .answer = ResponseAnswer("\r\n <R> <UserID>\r\n</UserID><x a='1'><Code>9</Code></x>"
+                                "<Code> 0 &#13;</Code><Code>1</Code></R> ")},
+      {.name = "named result among others",
+       .answer = ResponseAnswer("<a><Code>1</Code></a><RESULT><Code>2</Code></RESULT>"
+                                "<Return><Code>3</Code></Return>")},
+      {.name = "two unnamed children", .answer = ResponseAnswer("<a/><b/>")},
+      {.name = "empty response", .answer = ResponseAnswer("")},
+      {.name = "empty body", .answer = BodyAnswer("<!-- none -->")},
+      {.name = "header entry with any mustUnderstand",
+       .answer = Envelope("<soap:Header><h soap:mustUnderstand='x'/></soap:Header><soap:Body/>"),
+       .streamed = false},
+      {.name = "header entries", .answer = Envelope("<soap:Header><h a='1'/></soap:Header><soap:Body/>")},
+      {.name = "long field", .answer = ResponseAnswer("<R><UserName>" + LongChineseText() +
+                                                      "</UserName></R>")},
+      {.name = "fault", .answer = BodyAnswer("<soap:Fault><faultcode>soap:Server</faultcode>"
+                                             "<faultstring>a &amp; b</faultstring>"
+                                             "<faultactor/><soap:detail /></soap:Fault>")},
+      {.name = "fault with CDATA and a later faultstring",
+       .answer = BodyAnswer("<f:Fault xmlns:f='urn:x'><FaultString>1</FaultString><faultstring> "
+                            "<![CDATA[<b>]]> </faultstring></f:Fault>")},
+      {.name = "fault with a detail", .answer = BodyAnswer("<Fault><detail><e/></detail></Fault>"),
+       .streamed = false},
+      {.name = "fault with markup in its string",
+       .answer = BodyAnswer("<Fault><faultstring>a<b/></faultstring></Fault>"), .streamed = false},
+      {.name = "reference", .answer = ResponseAnswer("<R href='#1'/><x id='1'><Code>1</Code></x>"),
+       .streamed = false},
+      {.name = "CDATA in a field", .answer = ResponseAnswer("<R><Code><![CDATA[1]]></Code></R>"),
+       .streamed = false},
+      {.name = "markup in a field", .answer = ResponseAnswer("<R><Code>1<!--c--></Code></R>"),
+       .streamed = false},
+      {.name = "mustUnderstand",
+       .answer = Envelope("<soap:Header><h soap:mustUnderstand='1'/></soap:Header><soap:Body/>"),
+       .streamed = false},
+      {.name = "second Body", .answer = Envelope("<soap:Body/><soap:Body/>"), .streamed = false},
+      {.name = "no Body", .answer = Envelope("<soap:Header/>"), .streamed = false},
+      {.name = "DOCTYPE",
+       .answer = "<!DOCTYPE e [<!ENTITY x 'y'>]>" + ResponseAnswer("<R><Code>&x;</Code></R>"),
+       .streamed = false},
+      {.name = "malformed", .answer = ResponseAnswer("<R>"), .streamed = false},
+      {.name = "empty", .answer = "", .streamed = false},
+      {.name = "another document element", .answer = "<Envelope/>", .streamed = false},
+  };
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string tree = Outcome([&] { return ReadUserAuthResponse(c.answer); });
+    EXPECT_EQ(StreamingOutcome(c.answer), c.streamed ? tree : "declined");
+  }
+}
+
+}  // namespace
