@@ -21,7 +21,7 @@ RecordFields FieldsOf(const ResultInfo& record) {
 
 }  // namespace
 
-Batch::Batch(const UserauthLine& line)
+Batch::Batch(const UserauthLine& line, const TTlsSettings& tls)
     : format_(line.format),
       terminals_{IsTerminal(Stream::In), IsTerminal(Stream::Out), IsTerminal(Stream::Err)},
       arguments_(line.authIds),
@@ -30,6 +30,7 @@ Batch::Batch(const UserauthLine& line)
   if (arguments_.empty()) input_.emplace(ReadInput);
   ConfigureAuthenticateProxy(rio_, line.line.settings.wsdlLocation);
   rio_.SetErrorHandler([this](const THandlerContext& context) { return login_.Handle(context); });
+  rio_.SetTls(tls);
 }
 
 int Batch::Run() {

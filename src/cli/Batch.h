@@ -12,11 +12,12 @@
 #include "TerminalLogin.h"
 #include "UserauthLine.h"
 #include "soap/THTTPRIO.h"
+#include "transport/TlsSettings.h"
 
 class Batch {
  public:
   // The registrations must be in place. The WSDL document is fetched by the first call.
-  explicit Batch(const UserauthLine& line);
+  Batch(const UserauthLine& line, const TTlsSettings& tls);
   Batch(const Batch&) = delete;
   Batch& operator=(const Batch&) = delete;
 

@@ -11,6 +11,8 @@
 struct ProgramSettings {
   std::string wsdlLocation;
   std::optional<std::string> targetNamespace;  // none given: the WSDL's, else the default
+  std::string caFile;             // PEM CAs trusted beside the system's store; empty: none
+  std::string clientCertificate;  // PEM (certificate and key) or PKCS#12; empty: none
 };
 
 struct CommandLine {
