@@ -101,7 +101,8 @@ TEST_F(HostileInput, CrowdedElementFailsTheAnswerAndTheWsdlDocument) {
   for (int i = 0; i < 100000; ++i) crowded += " a" + std::to_string(i) + "=\"v\"";
   crowded += "/>";
   const std::string reason = "Element with more than 1000 attributes\r\nLine: ";
-  LoopbackServer server({Xml(Replaced(Envelope(), "<Code>", crowded + "<Code>")), Xml(Envelope())});
+  LoopbackServer server(
+      {Xml(Replaced(PersonAnswer(), "<Code>", crowded + "<Code>")), Xml(PersonAnswer())});
   const std::string document = PublishedWsdl(server.Url("/"));
   Proxy(document);
   EXPECT_TRUE(Failure().starts_with(reason + "1\r\n")) << Failure().substr(0, 200);
