@@ -7,14 +7,14 @@
 #include <fstream>
 
 #include "Authenticate.h"
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "LoopbackServer.h"
 #include "soap/THTTPRIO.h"
 
 namespace {
 
-const std::string Answer = HttpAnswer(
-    "HTTP/1.1 200 OK", {"Content-Type: text/xml; charset=utf-8"},
+const std::string Answer = XmlAnswer(
     "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><R><UserAuthResult>"
     "<Code>7</Code></UserAuthResult></R></s:Body></s:Envelope>");
 
@@ -76,13 +76,11 @@ TEST(ProxySettings, TheErrorHandlerSetOnceReachesTheFetchOfEveryLaterLocation) {
   for (const char* object : {"/first?wsdl", "/second?wsdl"}) {
     SCOPED_TRACE(object);
     ConfigureAuthenticateProxy(rio, server.Url(object));
-    try {
-      rio.QueryInterface(IID_AuthenticateSoap).UserAuth(u"x");
-      ADD_FAILURE() << "no error";
-    } catch (const Exception& error) {
-      EXPECT_NE(error.Message().find("Error [Operation aborted]"), std::string::npos)
-          << error.Message();
-    }
+    const auto error =
+        ErrorOf<Exception>([&] { rio.QueryInterface(IID_AuthenticateSoap).UserAuth(u"x"); });
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->Message().find("Error [Operation aborted]"), std::string::npos)
+        << error->Message();
   }
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(server.Requests().size(), 2u);

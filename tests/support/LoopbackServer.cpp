@@ -1,31 +1,10 @@
 #include "LoopbackServer.h"
 
-#include <algorithm>
-#include <cctype>
 #include <list>
-#include <stdexcept>
 
-#include "Sockets.h"
+#include "LoopbackSocket.h"
 
 namespace {
-
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lowered;
-}
-
-// The size of the first complete request in `buffer`, 0 while it is incomplete.
-std::size_t CompleteRequestSize(const std::string& buffer) {
-  const std::size_t end = buffer.find("\r\n\r\n");
-  if (end == std::string::npos) return 0;
-  const std::string head = Lowered(std::string_view(buffer).substr(0, end + 2));
-  std::size_t bodySize = 0;
-  const std::size_t at = head.find("\r\ncontent-length:");
-  if (at != std::string::npos) bodySize = std::stoul(head.substr(at + 17));
-  const std::size_t total = end + 4 + bodySize;
-  return buffer.size() >= total ? total : 0;
-}
 
 // HTTP/1.0 requests keep the connection only when they ask for it.
 bool KeepsConnection(const std::string& request) {
@@ -33,14 +12,6 @@ bool KeepsConnection(const std::string& request) {
   const std::size_t lineEnd = head.find("\r\n");
   if (head.compare(lineEnd - 8, 8, "http/1.0") != 0) return true;
   return head.find("\r\nconnection: keep-alive\r\n") != std::string::npos;
-}
-
-void WriteAll(SocketHandle fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const long written = SendBytes(fd, bytes.data(), bytes.size());
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 }  // namespace
@@ -53,6 +24,10 @@ std::string HttpAnswer(std::string_view statusLine, const std::vector<std::strin
   answer += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
   answer += body;
   return answer;
+}
+
+std::string XmlAnswer(std::string_view body, std::string_view statusLine) {
+  return HttpAnswer(statusLine, {"Content-Type: text/xml; charset=utf-8"}, body);
 }
 
 struct LoopbackServer::Connection {

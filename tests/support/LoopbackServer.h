@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "Sockets.h"
+#include "LoopbackSocket.h"
 
 struct ScriptedReply {
   std::string bytes;                   // written as they stand
@@ -23,6 +23,9 @@ struct ScriptedReply {
 // An answer with the given status line, header lines and body; Content-Length is added.
 std::string HttpAnswer(std::string_view statusLine, const std::vector<std::string>& headerLines,
                        std::string_view body);
+
+// An answer whose body is XML, with the Content-Type that ASP.NET sends.
+std::string XmlAnswer(std::string_view body, std::string_view statusLine = "HTTP/1.1 200 OK");
 
 struct ReceivedRequest {
   int connection;     // 1 for the first connection accepted

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AuthServerProcess.h"
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "TransportTest.h"
 #include "UnderWine.h"
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Schemes, LoginTest, ::testing::Values("Basic", "Digest"
 TEST_F(TransportTest, BasicCredentialsGoOutOnceChallengedAndThenAhead) {
   const std::string challenge =
       HttpAnswer("HTTP/1.1 401 Unauthorized", {"WWW-Authenticate: Basic realm=\"r\""}, "no");
-  LoopbackServer server({{challenge}, {XmlOk()}, {XmlOk()}});
+  LoopbackServer server({{challenge}, {XmlAnswer("<ok/>")}, {XmlAnswer("<ok/>")}});
   ScriptedPrompt prompt{{"alice", "secret"}};
   Install(transport, prompt);
   EXPECT_EQ(Post(server.Url("/"), "<e/>"), "<ok/>");
@@ -143,7 +144,7 @@ TEST_F(TransportTest, BasicCredentialsGoOutOnceChallengedAndThenAhead) {
 TEST_F(TransportTest, AProxyChallengeSetsTheProxyCredentials) {
   LoopbackServer proxy({{HttpAnswer("HTTP/1.1 407 Proxy Authentication Required",
                                     {"Proxy-Authenticate: Basic realm=\"gate\""}, "")},
-                        {XmlOk()}});
+                        {XmlAnswer("<ok/>")}});
   transport.Proxy = proxy.Url("");
   ScriptedPrompt prompt{{"bob", "pw"}};
   Install(transport, prompt);
@@ -166,13 +167,10 @@ TEST_F(TransportTest, AnUnchallenged401IsTheStatusError) {
   ScriptedPrompt prompt{{"alice", "secret"}};
   Install(transport, prompt);
   const std::string url = server.Url("/a.asmx");
-  try {
-    Post(url, "<e/>");
-    FAIL() << "no error";
-  } catch (const ESOAPHTTPException& e) {
-    EXPECT_EQ(e.Message(), "Unauthorized (401) - '" + url + "'");
-    EXPECT_EQ(e.StatusCode(), 401);
-  }
+  const auto error = ErrorOf<ESOAPHTTPException>([&] { Post(url, "<e/>"); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message(), "Unauthorized (401) - '" + url + "'");
+  EXPECT_EQ(error->StatusCode(), 401);
   transport.SetURL(url);
   std::string document;
   EXPECT_THROW(transport.FetchDocument(document), ESOAPHTTPException);
@@ -198,8 +196,8 @@ class LoginOriginTest : public TransportTest, public ::testing::WithParamInterfa
 TEST_P(LoginOriginTest, ALoginIsNotSentToAnotherServer) {
   const std::string challenge =
       HttpAnswer("HTTP/1.1 401 Unauthorized", {"WWW-Authenticate: Basic realm=\"r\""}, "no");
-  LoopbackServer a({{challenge}, {XmlOk()}});
-  LoopbackServer b({{challenge}, {XmlOk()}});
+  LoopbackServer a({{challenge}, {XmlAnswer("<ok/>")}});
+  LoopbackServer b({{challenge}, {XmlAnswer("<ok/>")}});
   ScriptedPrompt prompt{{"alice", "secret"}, {"carol", "pw"}};
   Install(transport, prompt);
   EXPECT_EQ(Send(a.Url("/a")), "<ok/>");

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "TransportTest.h"
 
@@ -44,7 +45,7 @@ std::string HostLine(const LoopbackServer& server) {
 }  // namespace
 
 TEST_F(TransportTest, PostSendsExactlyItsHeaderLinesAndBody) {
-  LoopbackServer server({{XmlOk()}});
+  LoopbackServer server({{XmlAnswer("<ok/>")}});
   EXPECT_EQ(Post(server.Url("/Authenticate.asmx"), "<e/>"), "<ok/>");
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(server.Requests()[0].bytes, "POST /Authenticate.asmx HTTP/1.1\r\n" + HostLine(server) +
@@ -57,7 +58,7 @@ TEST_F(TransportTest, PostSendsExactlyItsHeaderLinesAndBody) {
 }
 
 TEST_F(TransportTest, GetSendsExactlyItsHeaderLinesAndNoBody) {
-  LoopbackServer server({{XmlOk("<definitions/>")}});
+  LoopbackServer server({{XmlAnswer("<definitions/>")}});
   transport.SetURL(server.Url("/Authenticate.asmx?wsdl"));
   std::string response = "kept:";
   transport.FetchDocument(response);
@@ -71,7 +72,7 @@ TEST_F(TransportTest, GetSendsExactlyItsHeaderLinesAndNoBody) {
 }
 
 TEST_F(TransportTest, CredentialsWrittenInTheUrlAreNeverSent) {
-  LoopbackServer server({{XmlOk()}, {XmlOk()}});
+  LoopbackServer server({{XmlAnswer("<ok/>")}, {XmlAnswer("<ok/>")}});
   const std::string url =
       "http://someone:secret@127.0.0.1:" + std::to_string(server.Port()) + "/Authenticate.asmx";
   Post(url, "<e/>");
@@ -88,14 +89,11 @@ TEST_F(TransportTest, CredentialsWrittenInTheUrlAreNeverSent) {
   const std::string refused =
       "http://someone:secret@127.0.0.1:" + std::to_string(UnusedLoopbackPort()) +
       "/Authenticate.asmx";
-  try {
-    Post(refused, "<e/>");
-    FAIL();
-  } catch (const ESOAPHTTPException& e) {
-    EXPECT_EQ(e.Message().find("secret"), std::string::npos) << e.Message();
-    EXPECT_NE(e.Message().find(" - URL:http://someone:***@127.0.0.1:"), std::string::npos)
-        << e.Message();
-  }
+  const auto error = ErrorOf<ESOAPHTTPException>([&] { Post(refused, "<e/>"); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message().find("secret"), std::string::npos) << error->Message();
+  EXPECT_NE(error->Message().find(" - URL:http://someone:***@127.0.0.1:"), std::string::npos)
+      << error->Message();
 }
 
 // The stream is read in one piece up to the single-send limit and in pieces of at most that
@@ -107,7 +105,7 @@ TEST_F(TransportTest, BodyIsReadInPiecesOfAtMostTheSingleSendLimit) {
   };
   for (const Case& c :
        {Case{32768, {32768}}, Case{32769, {32768, 1}}, Case{100000, {32768, 32768, 32768, 1696}}}) {
-    LoopbackServer server({{XmlOk()}});
+    LoopbackServer server({{XmlAnswer("<ok/>")}});
     std::string body(c.size, 'x');
     body.front() = '<';
     body.back() = '>';
@@ -128,38 +126,30 @@ TEST_F(TransportTest, BodyIsReadInPiecesOfAtMostTheSingleSendLimit) {
 }
 
 TEST_F(TransportTest, StreamThatRunsDryEarlyIsRefused) {
-  LoopbackServer server({{XmlOk()}});
+  LoopbackServer server({{XmlAnswer("<ok/>")}});
   RecordingBuffer buffer(std::string(40000, 'x'), 70000);
   std::istream request(&buffer);
   std::string response;
   transport.PrepareCall(TestAction, server.Url("/Authenticate.asmx"));
-  try {
-    transport.ExchangeRequest(request, response);
-    FAIL() << "no error";
-  } catch (const ESOAPHTTPException& e) {
-    EXPECT_EQ(e.Message(), "Invalid HTTP Request: Length is 0");
-    EXPECT_EQ(e.StatusCode(), 0);
-  }
+  const auto error =
+      ErrorOf<ESOAPHTTPException>([&] { transport.ExchangeRequest(request, response); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message(), "Invalid HTTP Request: Length is 0");
+  EXPECT_EQ(error->StatusCode(), 0);
 }
 
 // A WSDL document can carry line breaks as character references; none reaches a header.
 TEST_F(TransportTest, LineBreaksInActionOrAddressAreRefusedBeforeSending) {
-  LoopbackServer server({{XmlOk()}});
+  LoopbackServer server({{XmlAnswer("<ok/>")}});
   std::istringstream request("<e/>");
   std::string response;
   transport.PrepareCall("urn:a\r\nX-Injected: 1", server.Url("/Authenticate.asmx"));
-  EXPECT_THROW(
-      {
-        try {
-          transport.ExchangeRequest(request, response);
-        } catch (const ESOAPHTTPException& e) {
-          EXPECT_EQ(e.Message(),
-                    "Invalid SOAPAction 'urn:a\r\nX-Injected: 1' - a SOAPAction must not hold a "
-                    "carriage return or line feed");
-          throw;
-        }
-      },
-      ESOAPHTTPException);
+  const auto error =
+      ErrorOf<ESOAPHTTPException>([&] { transport.ExchangeRequest(request, response); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message(),
+            "Invalid SOAPAction 'urn:a\r\nX-Injected: 1' - a SOAPAction must not hold a "
+            "carriage return or line feed");
   EXPECT_THROW(transport.PrepareCall(TestAction, server.Url("/a\nX-Injected: 1")),
                ESOAPHTTPException);
   EXPECT_THROW(transport.SetURL(server.Url("/a\rb")), ESOAPHTTPException);
@@ -167,7 +157,7 @@ TEST_F(TransportTest, LineBreaksInActionOrAddressAreRefusedBeforeSending) {
 }
 
 TEST_F(TransportTest, ProxyFromTheEnvironmentSeesTheAbsoluteUri) {
-  LoopbackServer proxy({{XmlOk()}});
+  LoopbackServer proxy({{XmlAnswer("<ok/>")}});
   SetEnvironment("http_proxy", proxy.Url("").c_str());
   UnsetEnvironment("no_proxy");
   UnsetEnvironment("NO_PROXY");

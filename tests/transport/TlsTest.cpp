@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "TlsServerProcess.h"
 #include "TransportTest.h"
@@ -12,16 +13,13 @@
 TEST_F(TransportTest, SelfSignedCertificateIsRefusedWithTheReason) {
   SKIP_UNDER_WINE("Wine's Schannel accepts any certificate when no CA file is named");
   TlsServerProcess server;
-  try {
-    Post(server.Url(), "<e/>");
-    FAIL() << "no error";
-  } catch (const ESOAPHTTPException& e) {
+  const auto error = ErrorOf<ESOAPHTTPException>([&] { Post(server.Url(), "<e/>"); });
+  ASSERT_TRUE(error);
 #ifndef _WIN32  // Schannel words the refusal its own way
-    EXPECT_TRUE(e.Message().starts_with("SSL certificate problem: self-signed certificate"))
-        << e.Message();
+  EXPECT_TRUE(error->Message().starts_with("SSL certificate problem: self-signed certificate"))
+      << error->Message();
 #endif
-    EXPECT_TRUE(e.Message().ends_with(" - URL:" + server.Url() + " - SOAPAction:" + TestAction));
-  }
+  EXPECT_TRUE(error->Message().ends_with(" - URL:" + server.Url() + " - SOAPAction:" + TestAction));
 }
 
 TEST_F(TransportTest, CertificateIsAcceptedWhenItsCAIsTrusted) {

@@ -1,5 +1,6 @@
-#include "Sockets.h"
+#include "LoopbackSocket.h"
 
+#include <cctype>
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -9,7 +10,6 @@
 #else
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 #endif
 
@@ -25,9 +25,7 @@ void StartWinsock() {
 }
 #endif
 
-}  // namespace
-
-SocketHandle BoundLoopbackSocket() {
+SocketHandle NewTcpSocket() {
 #ifdef _WIN32
   StartWinsock();
   const SocketHandle fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -36,9 +34,19 @@ SocketHandle BoundLoopbackSocket() {
   const SocketHandle fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) throw std::runtime_error("socket failed");
 #endif
+  return fd;
+}
+
+}  // namespace
+
+SocketHandle BoundLoopbackSocket(unsigned short port) {
+  const SocketHandle fd = NewTcpSocket();
+  const int yes = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof yes);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     CloseSocket(fd);
     throw std::runtime_error("bind failed");
@@ -77,12 +85,17 @@ long ReceiveBytes(SocketHandle socket, char* buffer, std::size_t size) {
 #endif
 }
 
-long SendBytes(SocketHandle socket, const char* bytes, std::size_t size) {
+bool WriteAll(SocketHandle socket, std::string_view bytes) {
+  while (!bytes.empty()) {
 #ifdef _WIN32
-  return send(socket, bytes, static_cast<int>(size), 0);
+    const long written = send(socket, bytes.data(), static_cast<int>(bytes.size()), 0);
 #else
-  return static_cast<long>(send(socket, bytes, size, MSG_NOSIGNAL));
+    const long written = static_cast<long>(send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL));
 #endif
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
 }
 
 void CloseSocket(SocketHandle socket) {
@@ -91,4 +104,21 @@ void CloseSocket(SocketHandle socket) {
 #else
   close(socket);
 #endif
+}
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lowered;
+}
+
+std::size_t CompleteRequestSize(const std::string& buffer) {
+  const std::size_t end = buffer.find("\r\n\r\n");
+  if (end == std::string::npos) return 0;
+  const std::string head = Lowered(std::string_view(buffer).substr(0, end + 2));
+  std::size_t bodySize = 0;
+  const std::size_t at = head.find("\r\ncontent-length:");
+  if (at != std::string::npos) bodySize = std::stoul(head.substr(at + 17));
+  const std::size_t total = end + 4 + bodySize;
+  return buffer.size() >= total ? total : 0;
 }

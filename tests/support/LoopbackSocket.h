@@ -1,0 +1,49 @@
+#pragma once
+// The socket work the loopback test servers share, the same on POSIX systems and on Windows
+// (Winsock, started on first use): a socket bound on 127.0.0.1, waiting, reading, whole writes,
+// and where one request ends in what has been read.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#include <winsock2.h>
+using SocketHandle = SOCKET;
+using PollEntry = WSAPOLLFD;
+#else
+#include <poll.h>
+#include <sys/socket.h>
+using SocketHandle = int;
+using PollEntry = pollfd;
+#endif
+
+// A TCP socket bound on 127.0.0.1 at `port` (0: a free one), not yet listening. Throws when it
+// cannot be had.
+SocketHandle BoundLoopbackSocket(unsigned short port = 0);
+
+// The port a bound socket has.
+unsigned short LocalPort(SocketHandle socket);
+
+// The next connection waiting on `listener`, or -1 (INVALID_SOCKET) when there is none.
+SocketHandle AcceptConnection(SocketHandle listener);
+
+// Waits up to `milliseconds` for one of `entries` to be ready; the number ready, 0 or less
+// when none is.
+int PollSockets(std::vector<PollEntry>& entries, int milliseconds);
+
+// Reads up to `size` bytes; 0 at the end of the stream, less on an error.
+long ReceiveBytes(SocketHandle socket, char* buffer, std::size_t size);
+
+// Writes the whole of `bytes` (a closed peer raises no signal); false when the peer has gone.
+bool WriteAll(SocketHandle socket, std::string_view bytes);
+
+void CloseSocket(SocketHandle socket);
+
+// The size of the first complete request (header block and Content-Length body) at the start
+// of `buffer`; 0 while it is incomplete.
+std::size_t CompleteRequestSize(const std::string& buffer);
+
+// `text` in ASCII lower case.
+std::string Lowered(std::string_view text);
