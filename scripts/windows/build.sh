@@ -13,7 +13,7 @@ prefix_list=$(IFS=';'; echo "${prefixes[*]}")
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
   -DCMAKE_TOOLCHAIN_FILE=scripts/windows/mingw-w64-x86_64.cmake \
   -DAUTH_WINDOWS_PREFIXES="$prefix_list" -DAUTH_STATIC_DEPENDENCIES=ON -DAUTH_BENCHMARKS=OFF \
-  -DAUTH_WINDOWS_TEST_AREAS="soap;support;transport;wsdl" \
+  -DAUTH_WINDOWS_TEST_AREAS="shared;soap;support;transport;wsdl;xml" \
   `# the tests are listed when they run, inside the run's Wine prefix` \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "$@" >/dev/null
