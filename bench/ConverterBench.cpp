@@ -5,6 +5,7 @@
 #include <string>
 
 #include "soap/TOPToSoapDomConvert.h"
+#include "soap/UserAuthResponse.h"
 
 namespace {
 
@@ -49,5 +50,20 @@ void BM_ReadLargeAnswer(benchmark::State& state) {
   ReadAnswer(state, answer);
 }
 BENCHMARK(BM_ReadLargeAnswer)->Unit(benchmark::kMillisecond);
+
+// The same answers through the tree reader alone, which reads the shapes the streaming one leaves.
+void TreeReadAnswer(benchmark::State& state, const std::string& answer) {
+  for (auto _ : state) benchmark::DoNotOptimize(ReadUserAuthResponse(answer));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
+}
+
+void BM_TreeReadTypicalAnswer(benchmark::State& state) { TreeReadAnswer(state, TypicalAnswer); }
+BENCHMARK(BM_TreeReadTypicalAnswer);
+
+void BM_TreeReadLargeAnswer(benchmark::State& state) {
+  static const std::string answer = LargeAnswer();
+  TreeReadAnswer(state, answer);
+}
+BENCHMARK(BM_TreeReadLargeAnswer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
