@@ -3,6 +3,7 @@
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return ReadCommandLine(
       args, {.program = "Project1",
-             .synopsis = "[--wsdl-location LOCATION] [--target-namespace URI]",
+             .synopsis = "[--wsdl-location LOCATION] [--target-namespace URI] [--ca-file FILE]\n"
+                         "                [--client-cert FILE]",
              .purpose = "Calls the UserAuth operation of the Authenticate web service."});
 }

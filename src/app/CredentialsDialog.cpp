@@ -7,18 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-// A line of plain text: what the server sent is never read as markup.
-QLabel* Line(const QString& text, const char* name) {
-  auto* label = new QLabel(text);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  return label;
-}
-
-}  // namespace
+#include "PlainLabel.h"
 
 CredentialsDialog::CredentialsDialog(const THandlerContext& context)
     : userName_(new QLineEdit), password_(new QLineEdit) {
@@ -26,18 +15,18 @@ CredentialsDialog::CredentialsDialog(const THandlerContext& context)
   setModal(true);
   const QString server = QString::fromStdString(context.Server);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Line(context.Proxy
+  layout->addWidget(PlainLabel(context.Proxy
                              ? tr("The proxy %1 asks for a user name and password.").arg(server)
                              : tr("The server %1 asks for a user name and password.").arg(server),
                          "ServerLabel"));
   if (!context.Realm.empty())
     layout->addWidget(
-        Line(tr("Realm: %1").arg(QString::fromStdString(context.Realm)), "RealmLabel"));
+        PlainLabel(tr("Realm: %1").arg(QString::fromStdString(context.Realm)), "RealmLabel"));
   if (context.Refused)
-    layout->addWidget(Line(tr("The last attempt was refused: check the user name and password."),
+    layout->addWidget(PlainLabel(tr("The last attempt was refused: check the user name and password."),
                            "RefusedLabel"));
   if (!context.Encrypted)
-    layout->addWidget(Line(tr("The connection is not encrypted: the password may be read on its "
+    layout->addWidget(PlainLabel(tr("The connection is not encrypted: the password may be read on its "
                               "way."),
                            "UnencryptedLabel"));
   userName_->setObjectName(QStringLiteral("UserNameEdit"));

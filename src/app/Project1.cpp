@@ -2,14 +2,20 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Authenticate.h"
 #include "CommandLine.h"
 #include "ErrorDisplay.h"
+#include "Errors.h"
+#include "PassphraseDialog.h"
 #include "ProgramTitle.h"
+#include "TlsOptions.h"
+#include "Translations.h"
 #include "Unit1.h"
 
 namespace {
@@ -37,6 +43,17 @@ QIcon ProgramIcon() {
   return icon;
 }
 
+// The files of the TLS options, read before anything of the window system starts; none, with
+// the reason on stderr, when one cannot be used.
+std::optional<TTlsSettings> ReadTls(const ProgramSettings& settings) {
+  try {
+    return ReadTlsSettings(settings);
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "Project1: %s\n", e.what());
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -52,6 +69,8 @@ int main(int argc, char* argv[]) {
     case CommandLine::Action::Run:
       break;
   }
+  std::optional<TTlsSettings> tls = ReadTls(line.settings);
+  if (!tls) return 2;
 
   RegisterAuthenticateSoap(line.settings.targetNamespace);
 
@@ -62,8 +81,16 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(ProgramTitle(QApplication::applicationFilePath()));
   QApplication::setDesktopFileName(QStringLiteral("org.example.AuthenticateClient"));
   QApplication::setWindowIcon(ProgramIcon());
+  InstallTranslations(QLocale::system());
+  try {
+    UnlockClientCertificate(tls->ClientCertificate, line.settings.clientCertificate,
+                            AskPassphraseInDialog);
+  } catch (const EAbort&) {
+    return 1;  // no passphrase given: the certificate the user asked for cannot be shown
+  }
 
   TForm1 Form1(line.settings.wsdlLocation);
+  Form1.HTTPRIO1().SetTls(*tls);
   Form1.show();
   return application.exec();
 }

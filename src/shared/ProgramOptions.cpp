@@ -12,7 +12,10 @@ constexpr std::string_view ServiceUsage =
     "                            (default: http://localhost/Authenticate.asmx?wsdl)\n"
     "  --target-namespace URI    the service's XML namespace, an absolute http URI ending in\n"
     "                            \"/\" (default: the namespace the WSDL declares for the\n"
-    "                            operation's input, else http://tempuri.org/)\n";
+    "                            operation's input, else http://tempuri.org/)\n"
+    "  --ca-file FILE            PEM certificates of CAs to trust beside the system's store\n"
+    "  --client-cert FILE        the client certificate for servers that ask for one: PEM\n"
+    "                            with its private key, or PKCS#12; a passphrase is asked for\n";
 
 constexpr std::string_view InfoUsage =
     "  --help                    show this text and exit\n"
@@ -31,6 +34,8 @@ std::string* ValueSlot(std::string_view name, ProgramSettings& settings,
                        const ProgramLine& program) {
   if (name == "--wsdl-location") return &settings.wsdlLocation;
   if (name == "--target-namespace") return &settings.targetNamespace.emplace();
+  if (name == "--ca-file") return &settings.caFile;
+  if (name == "--client-cert") return &settings.clientCertificate;
   for (const ValueOption& option : program.ownOptions)
     if (name == option.name) return option.value;
   return nullptr;

@@ -11,6 +11,8 @@
 struct ProgramSettings {
   std::string wsdlLocation;
   std::optional<std::string> targetNamespace;  // none given: the WSDL's, else the default
+  std::string caFile;             // PEM CAs trusted beside the system's store; empty: none
+  std::string clientCertificate;  // PEM (certificate and key) or PKCS#12; empty: none
 };
 
 struct CommandLine {
@@ -32,7 +34,7 @@ struct ProgramLine {
   std::string_view program;   // the program's name: it leads every refusal
   std::string_view synopsis;  // what follows "Usage: " in the --help text
   std::string_view purpose;   // one line of what the program does
-  std::vector<ValueOption> ownOptions;
+  std::vector<ValueOption> ownOptions = {};
   std::vector<std::string>* operands = nullptr;  // null: the program takes none
 };
 

@@ -53,9 +53,15 @@ TEST(Program, AnswersHelpAndVersionOnStandardOutput) {
 }
 
 TEST(Program, RefusesABadLineWithStatus2BeforeAnyWindow) {
-  for (const char* args : {"--frobnicate", "--target-namespace urn:x", "--wsdl-location",
-                           "--wsdl-location=", "--wsdl-location ' '",
-                           "--target-namespace \"$(printf 'http://a\\377/')\""}) {
+  // The program's own file holds no certificate of any kind.
+  const std::string notACertificate = " '" + std::string(PROJECT1_PATH) + "'";
+  for (const std::string& args :
+       {std::string("--frobnicate"), std::string("--target-namespace urn:x"),
+        std::string("--wsdl-location"), std::string("--wsdl-location="),
+        std::string("--wsdl-location ' '"),
+        std::string("--target-namespace \"$(printf 'http://a\\377/')\""),
+        std::string("--ca-file /nonexistent/ca.pem"), "--ca-file" + notACertificate,
+        std::string("--client-cert /nonexistent/me.p12"), "--client-cert" + notACertificate}) {
     const ProgramRun run = Project1(args);
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_EQ(run.out, "") << args;

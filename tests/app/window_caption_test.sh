@@ -2,6 +2,7 @@
 # The real window, under Xvfb: the window system shows exactly its designed caption, its class
 # is the program's title, and it has its icon. Usage: window_caption_test.sh PROJECT1
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 program=$1
 # Under the sanitizers: libxkbcommon reads a keymap name with strndup from a buffer that has no
 # terminating NUL, which the strict string check reports though strndup stops at its length.
@@ -10,18 +11,10 @@ dir=$(mktemp -d)
 xvfb= app=
 trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$dir"' EXIT
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [[ -s $dir/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$dir/display")
+start_xvfb "$dir"
 QT_QPA_PLATFORM=xcb "$program" 2>/dev/null &
 app=$!
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --name 'Web Service' 2>/dev/null | head -1) && [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || { echo "no window appeared"; exit 1; }
+window=$(wait_for_window 'Web Service')
 
 # xprop writes bytes above 127 as octal escapes unless its locale is UTF-8.
 name=$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME)

@@ -6,6 +6,7 @@
 
 #include "ProxyCall.h"
 #include "TlsFaultServer.h"
+#include "transport/TlsFiles.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ TEST_F(TlsFault, RefusedCertificateThenAGoodOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
-    TlsFaultServer server({c.first, ServerCertificate::Trusted}, XmlAnswer(Envelope()));
+    TlsFaultServer server({c.first, ServerCertificate::Trusted}, XmlAnswer(PersonAnswer()));
     THTTPRIO& rio = Proxy(PublishedWsdl(server.Url()));
-    rio.HTTPWebNode().CAFile = server.CAFile();
+    rio.SetTls({.CABundle = TrustedBundle(server.CAFile(), {}), .ClientCertificate = {}});
     const std::string message = Failure();
     EXPECT_TRUE(message.starts_with(c.reason)) << message;
     EXPECT_TRUE(message.ends_with(" - URL:" + server.Url() +

@@ -21,24 +21,11 @@ AspNetPeer* const peer = AspNetPeer::Register();
 
 std::u16string U16(std::string_view utf8) { return Utf8ToUtf16(utf8); }
 
-// Lines of the server's log for the client's own requests (not the launcher's readiness check)
-// whose method is `method`. The server writes a line once it has sent the answer, so the client
-// may be quicker: wait (a few seconds at most) until there are `atLeast`.
 std::vector<std::string> Requests(std::string_view method, size_t atLeast = 0) {
-  std::vector<std::string> lines;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    lines.clear();
-    for (const std::string& line : peer->AccessLog())
-      if (line.find(" " + std::string(method) + " ") != std::string::npos &&
-          line.ends_with("\"Desktop SOAP 1.2\""))
-        lines.push_back(line);
-    if (lines.size() >= atLeast) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return lines;
+  return peer->ClientRequests(method, atLeast);
 }
 
-std::string ConnectionOf(const std::string& line) { return line.substr(0, line.find(' ')); }
+std::string ConnectionOf(const std::string& line) { return AspNetPeer::ConnectionOf(line); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 extern char** environ;
 
@@ -100,6 +101,25 @@ std::vector<std::string> AspNetPeer::AccessLog() const {
   std::vector<std::string> lines;
   for (std::string line; std::getline(log, line);) lines.push_back(line);
   return lines;
+}
+
+std::vector<std::string> AspNetPeer::ClientRequests(std::string_view method,
+                                                   size_t atLeast) const {
+  std::vector<std::string> lines;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    lines.clear();
+    for (const std::string& line : AccessLog())
+      if (line.find(" " + std::string(method) + " ") != std::string::npos &&
+          line.ends_with("\"Desktop SOAP 1.2\""))
+        lines.push_back(line);
+    if (lines.size() >= atLeast) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return lines;
+}
+
+std::string AspNetPeer::ConnectionOf(const std::string& line) {
+  return line.substr(0, line.find(' '));
 }
 
 void AspNetPeer::SetUp() {

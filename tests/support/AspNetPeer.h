@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The Authenticate ASP.NET service hosted by scripts/demo-service.sh on a free loopback port,
@@ -26,6 +27,15 @@ class AspNetPeer : public ::testing::Environment {
   // The requests the server has answered so far, one line each:
   // "<connection number> <method> <path and query> <status> "<user agent>"".
   std::vector<std::string> AccessLog() const;
+
+  // The lines of AccessLog for the client's own requests (user agent "Desktop SOAP 1.2", not
+  // the launcher's readiness check) whose method is `method`. The server writes a line once it
+  // has sent the answer, so the client may be quicker: waits (5 s at most) until there are
+  // `atLeast`.
+  std::vector<std::string> ClientRequests(std::string_view method, size_t atLeast = 0) const;
+
+  // The connection number of an AccessLog line.
+  static std::string ConnectionOf(const std::string& line);
 
   void SetUp() override;
   void TearDown() override;

@@ -1,15 +1,21 @@
 """A TLS HTTP server on 127.0.0.1 for tests: prints its port, then answers every request with the
 bytes of ANSWER_FILE. The n-th connection is served with the n-th certificate and key of the
-command line (the last pair serves all later ones). Ends by itself after LIFETIME seconds.
+command line (the last pair serves all later ones). With --client-ca, a handshake completes
+only with a client that shows a certificate that CA signed. Ends by itself after LIFETIME
+seconds.
 
-usage: tls_server.py LIFETIME ANSWER_FILE CERT KEY [CERT KEY ...]"""
+usage: tls_server.py [--client-ca CA_FILE] LIFETIME ANSWER_FILE CERT KEY [CERT KEY ...]"""
 import socket
 import ssl
 import sys
 import time
 
-lifetime, answer_file = float(sys.argv[1]), sys.argv[2]
-pairs = list(zip(sys.argv[3::2], sys.argv[4::2]))
+args = sys.argv[1:]
+client_ca = None
+if args[0] == "--client-ca":
+    client_ca, args = args[1], args[2:]
+lifetime, answer_file = float(args[0]), args[1]
+pairs = list(zip(args[2::2], args[3::2]))
 with open(answer_file, "rb") as f:
     ANSWER = f.read()
 
@@ -17,6 +23,9 @@ contexts = []
 for certificate, key in pairs:
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(certificate, key)
+    if client_ca:
+        context.verify_mode = ssl.CERT_REQUIRED
+        context.load_verify_locations(client_ca)
     contexts.append(context)
 
 listener = socket.socket()

@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "TlsServerProcess.h"
 #include "TransportTest.h"
+#include "transport/TlsFiles.h"
 
 TEST_F(TransportTest, SelfSignedCertificateIsRefusedWithTheReason) {
   TlsServerProcess server;
@@ -21,7 +22,7 @@ TEST_F(TransportTest, SelfSignedCertificateIsRefusedWithTheReason) {
 
 TEST_F(TransportTest, CertificateIsAcceptedWhenItsCAIsTrusted) {
   TlsServerProcess server;
-  transport.CAFile = server.CertificateFile();
+  transport.Tls.CABundle = TrustedBundle(server.CertificateFile(), {});
   EXPECT_EQ(Post(server.Url(), "<e/>"), "<tls/>");
   transport.SetURL(server.Url());
   std::string response;

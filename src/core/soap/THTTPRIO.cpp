@@ -24,6 +24,7 @@ void THTTPRIO::SetWSDLLocation(const std::string& location) {
   if (!view_) view_ = std::make_unique<TWSDLView>();
   view_->WSDL = std::make_unique<TWSDLItems>(location);
   view_->WSDL->Loader().Transport().ErrorHandler = errorHandler_;
+  view_->WSDL->Loader().Transport().Tls = tls_;
   view_->Service.clear();
   view_->Port.clear();
   if (!location.empty() && !webNode_.URL().empty()) webNode_.SetURL({});
@@ -56,6 +57,12 @@ void THTTPRIO::SetErrorHandler(TInteractiveErrorHandler handler) {
   errorHandler_ = std::move(handler);
   webNode_.ErrorHandler = errorHandler_;
   if (view_) view_->WSDL->Loader().Transport().ErrorHandler = errorHandler_;
+}
+
+void THTTPRIO::SetTls(const TTlsSettings& tls) {
+  tls_ = tls;
+  webNode_.Tls = tls_;
+  if (view_) view_->WSDL->Loader().Transport().Tls = tls_;
 }
 
 AuthenticateSoap& THTTPRIO::QueryInterface(std::string_view iid) {

@@ -34,6 +34,9 @@ class THTTPRIO : private AuthenticateSoap {
   // The interactive error handler of every transport the proxy owns: its own and the one that
   // fetches the WSDL document, now and after any new WSDL location.
   void SetErrorHandler(TInteractiveErrorHandler handler);
+  // The TLS settings of every transport the proxy owns, in the same way; taken when a session
+  // opens.
+  void SetTls(const TTlsSettings& tls);
   TOPToSoapDomConvert& Converter() { return converter_; }
   TWSDLView* WSDLView() { return view_.get(); }
 
@@ -52,4 +55,5 @@ class THTTPRIO : private AuthenticateSoap {
   std::unique_ptr<TWSDLView> view_;
   std::string url_;
   TInteractiveErrorHandler errorHandler_;
+  TTlsSettings tls_;
 };

@@ -76,6 +76,7 @@ struct THTTPReqResp::State {
 
   void OpenSession(bool post);
   void CloseSession();
+  void ApplyTls();
   void ApplyURL();
   void ApplyCredentials();
   void ApplyPostHeaders();

@@ -62,6 +62,8 @@ void THTTPReqResp::ExchangeRequest(std::istream& request, std::string& response)
     if (EqualsIgnoringAsciiCase(type, "text/plain") || EqualsIgnoringAsciiCase(type, "text/html"))
       throw ESOAPHTTPException("Received content of invalid Content-Type setting: " +
                                Latin1ToUtf8(type) + " - SOAP expects \"text/xml\"");
+    // An HTTP/1.0 peer closes the connection after each answer unless the request asks it to
+    // keep it; without the request the next call would connect anew.
     long version = 0;
     curl_easy_getinfo(s.session.get(), CURLINFO_HTTP_VERSION, &version);
     s.keepAliveNeeded = version == CURL_HTTP_VERSION_1_0;
@@ -116,7 +118,7 @@ void THTTPReqResp::State::OpenSession(bool post) {
     curl_easy_setopt(handle, CURLOPT_PROXY, owner.Proxy.c_str());
     curl_easy_setopt(handle, CURLOPT_NOPROXY, owner.ProxyByPass.c_str());
   }
-  if (!owner.CAFile.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, owner.CAFile.c_str());
+  ApplyTls();
   ApplyURL();
   headersApplied = false;
   if (post) {
@@ -127,6 +129,30 @@ void THTTPReqResp::State::OpenSession(bool post) {
     curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, &State::OnSeek);
     curl_easy_setopt(handle, CURLOPT_SEEKDATA, this);
   }
+}
+
+// What the session's TLS trusts, and the client certificate it shows a server that asks for one.
+// libcurl keeps copies of the blobs for the handle's life.
+void THTTPReqResp::State::ApplyTls() {
+  CURL* handle = session.get();
+  const TTlsSettings& tls = owner.Tls;
+  if (!tls.CABundle.empty()) {
+    curl_blob bundle{const_cast<char*>(tls.CABundle.data()), tls.CABundle.size(), CURL_BLOB_COPY};
+    curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &bundle);
+  }
+  const TClientCertificate& client = tls.ClientCertificate;
+  if (client.Bytes.empty()) return;
+  curl_blob certificate{const_cast<char*>(client.Bytes.data()), client.Bytes.size(),
+                        CURL_BLOB_COPY};
+  const bool pem = client.Kind == TClientCertificate::Format::PEM;
+  curl_easy_setopt(handle, CURLOPT_SSLCERT_BLOB, &certificate);
+  curl_easy_setopt(handle, CURLOPT_SSLCERTTYPE, pem ? "PEM" : "P12");
+  if (pem) {
+    curl_easy_setopt(handle, CURLOPT_SSLKEY_BLOB, &certificate);  // the key is in the same file
+    curl_easy_setopt(handle, CURLOPT_SSLKEYTYPE, "PEM");
+  }
+  if (!client.Passphrase.empty())
+    curl_easy_setopt(handle, CURLOPT_KEYPASSWD, client.Passphrase.c_str());
 }
 
 // The address, and the credentials that go to it.
@@ -280,6 +306,8 @@ size_t THTTPReqResp::State::TakeHeader(std::string_view line) {
       transfer.sendAgain = true;
       return 0;
     }
+    // A SOAP 1.1 server sends its faults with status 500: that answer is read as the envelope it
+    // is, and only the reader can say whether it holds a fault.
     if (status >= 300 && status != 500) RaiseStatusError();
     transfer.mimeBoundary = MimeBoundaryOf(transfer.headers.ContentType());
     if (const auto length = transfer.headers.ContentLength())

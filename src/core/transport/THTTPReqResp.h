@@ -7,6 +7,7 @@
 
 #include "transport/IWebNode.h"
 #include "transport/InteractiveErrorHandler.h"
+#include "transport/TlsSettings.h"
 #include "transport/InvokeOptions.h"
 
 class THTTPReqResp : public IWebNode {
@@ -16,7 +17,7 @@ class THTTPReqResp : public IWebNode {
   THTTPReqResp(const THTTPReqResp&) = delete;
   THTTPReqResp& operator=(const THTTPReqResp&) = delete;
 
-  // Settings. Agent, Proxy, ProxyByPass, ConnectTimeout and CAFile are read only when a session
+  // Settings. Agent, Proxy, ProxyByPass, ConnectTimeout and Tls are read only when a session
   // opens (each GET, and the first POST after SetURL or a failure); the others at each use.
   std::string Agent = "Desktop SOAP 1.2";
   // Credentials for the server and for the proxy, offered only when challenged, in the scheme
@@ -34,7 +35,7 @@ class THTTPReqResp : public IWebNode {
   TWebServiceInvokeOptions InvokeOptions;
   std::chrono::milliseconds ConnectTimeout{60000};
   std::chrono::milliseconds IdleTimeout{60000};  // no byte moved for this long ends an exchange
-  std::string CAFile;                            // empty: the system's CA store
+  TTlsSettings Tls;                              // empty: the system's CA store, no client certificate
   TInteractiveErrorHandler ErrorHandler;         // empty: every answer is "go on"
 
   // Takes the address and closes an open session.

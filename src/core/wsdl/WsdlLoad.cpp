@@ -17,6 +17,8 @@ XmlDocPtr LoadWsdlDocument(TStreamLoader& loader, const std::string& location) {
     if (bytes.empty()) throw Exception("Empty document");
     return ParseXmlDocument(bytes);
   } catch (const std::exception& failure) {
+    // The silent abort too (a login prompt cancelled during the fetch): the call still ends, but
+    // with a message that says which document was not loaded and why.
     throw Exception(LoadFailureMessage(location, failure.what()));
   }
 }

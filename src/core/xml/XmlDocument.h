@@ -31,4 +31,9 @@ bool IsBlankText(std::string_view text);
 // from the network or the file system, entity expansion is bounded, and text nodes that hold only
 // white space are dropped. A malformed or empty input raises EDOMParseError with the parser's
 // reason, the line and the first 40 characters of that line.
+//
+// libxml2's process-wide state: the first parse installs, for the whole process, an external
+// entity loader that refuses every external entity and DTD (any other libxml2 user in the
+// process gets it too); and each parse swaps the thread's structured error handler for its own,
+// restoring the previous one when it returns.
 XmlDocPtr ParseXmlDocument(std::string_view bytes);

@@ -1,0 +1,26 @@
+# Sourced by the scripts that show the real window on a virtual screen.
+
+# start_xvfb DIR: starts Xvfb (its process id in $xvfb) on a display it picks itself, noted in
+# DIR, and exports DISPLAY. Set xvfb before the caller's trap, which kills it.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$1/display" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 100); do [[ -s $1/display ]] && break; sleep 0.1; done
+  [[ -s $1/display ]] || { echo "Xvfb did not start within 10 s" >&2; return 1; }
+  DISPLAY=:$(cat "$1/display")
+  export DISPLAY
+  return 0
+}
+
+# wait_for_window NAME: writes the id of the first window whose name holds NAME, once one has
+# appeared; fails after 10 s.
+wait_for_window() {
+  local window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --name "$1" 2>/dev/null | head -1) && [[ -n $window ]] && break
+    sleep 0.1
+  done
+  [[ -n $window ]] || { echo "no window named '$1' appeared within 10 s" >&2; return 1; }
+  echo "$window"
+  return 0
+}

@@ -1,0 +1,99 @@
+#include "Batch.h"
+
+#include "Authenticate.h"
+#include "Failures.h"
+#include "MessageText.h"
+#include "platform/Console.h"
+#include "soap/Utf16Text.h"
+#include "text/Utf8Text.h"
+
+namespace {
+
+std::optional<long> CountOf(const std::vector<std::string>& authIds) {
+  if (authIds.empty()) return std::nullopt;
+  return static_cast<long>(authIds.size());
+}
+
+RecordFields FieldsOf(const ResultInfo& record) {
+  return {XmlCharsToUtf8(record.Code), XmlCharsToUtf8(record.CardType),
+          XmlCharsToUtf8(record.UserName), XmlCharsToUtf8(record.UserID)};
+}
+
+}  // namespace
+
+Batch::Batch(const UserauthLine& line, const TTlsSettings& tls)
+    : format_(line.format),
+      terminals_{IsTerminal(Stream::In), IsTerminal(Stream::Out), IsTerminal(Stream::Err)},
+      arguments_(line.authIds),
+      progress_(terminals_.err, CountOf(line.authIds)),
+      login_(terminals_.in && terminals_.err, [this] { progress_.Clear(); }) {
+  if (arguments_.empty()) input_.emplace(ReadInput);
+  ConfigureAuthenticateProxy(rio_, line.line.settings.wsdlLocation);
+  rio_.SetErrorHandler([this](const THandlerContext& context) { return login_.Handle(context); });
+  rio_.SetTls(tls);
+}
+
+int Batch::Run() {
+  while (!Interrupted()) {
+    const std::optional<std::string> authId = NextAuthId();
+    if (!authId) break;
+    const CallOutcome outcome = Call(*authId);
+    if (outcome.failure) ++failures_;
+    Show(outcome);
+    progress_.Done(number_, failures_);
+  }
+  progress_.Clear();
+  if (Interrupted()) return 130;
+  return failures_ == 0 ? 0 : 1;
+}
+
+std::optional<std::string> Batch::NextAuthId() {
+  if (input_) {
+    std::optional<std::string> line = input_->Next();
+    if (line) ++number_;
+    return line;
+  }
+  if (static_cast<size_t>(number_) == arguments_.size()) return std::nullopt;
+  return arguments_[static_cast<size_t>(number_++)];
+}
+
+// Input that is not UTF-8 is refused for itself alone, before anything is sent.
+CallOutcome Batch::Call(const std::string& bytes) {
+  CallOutcome outcome;
+  if (IsWellFormedUtf8(bytes)) {
+    outcome.authId = bytes;
+    Call(bytes, outcome);
+    return outcome;
+  }
+  outcome.authId = MendedUtf8(bytes);
+  const std::string where = (input_ ? "Line " : "Argument ") + std::to_string(number_);
+  outcome.failure = CallFailure{"Exception",
+                                MessageText(where + " is not UTF-8; nothing was sent for it")};
+  return outcome;
+}
+
+// The call as the window makes it: the interface by its identity, then UserAuth.
+void Batch::Call(const std::string& authId, CallOutcome& outcome) {
+  try {
+    AuthenticateSoap& service = rio_.QueryInterface(IID_AuthenticateSoap);
+    const std::unique_ptr<ResultInfo> record = service.UserAuth(Utf8ToUtf16(authId));
+    if (record) outcome.record = FieldsOf(*record);
+  } catch (...) {
+    outcome.failure = FailureOf(std::current_exception());
+  }
+}
+
+// Text goes to standard output, a failure's text to standard error, a blank line between the
+// records of each; TSV and JSON records all go to standard output.
+void Batch::Show(const CallOutcome& outcome) {
+  if (format_ != OutputFormat::Text) {
+    if (terminals_.out) progress_.Clear();
+    Write(Stream::Out, format_ == OutputFormat::Tsv ? TsvRecord(outcome) : JsonRecord(outcome));
+    return;
+  }
+  const bool failed = outcome.failure.has_value();
+  const Stream stream = failed ? Stream::Err : Stream::Out;
+  if (failed || terminals_.out) progress_.Clear();
+  Write(stream, (textShown_[failed] ? "\n" : "") + TextRecord(outcome));
+  textShown_[failed] = true;
+}

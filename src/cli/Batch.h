@@ -1,0 +1,49 @@
+#pragma once
+// One run of userauth: every AuthID through one proxy, each outcome written as soon as it is
+// known.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CallOutcome.h"
+#include "InputLines.h"
+#include "ProgressLine.h"
+#include "TerminalLogin.h"
+#include "UserauthLine.h"
+#include "soap/THTTPRIO.h"
+#include "transport/TlsSettings.h"
+
+class Batch {
+ public:
+  // The registrations must be in place. The WSDL document is fetched by the first call.
+  Batch(const UserauthLine& line, const TTlsSettings& tls);
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+  // Calls and writes until the AuthIDs end or Ctrl-C has come (the call under way is finished
+  // and written first). The exit status: 0 when every call answered, 1 when any failed, 130
+  // after Ctrl-C.
+  int Run();
+
+ private:
+  struct Terminals {
+    bool in, out, err;
+  };
+
+  std::optional<std::string> NextAuthId();
+  CallOutcome Call(const std::string& bytes);
+  void Call(const std::string& authId, CallOutcome& outcome);
+  void Show(const CallOutcome& outcome);
+
+  OutputFormat format_;
+  Terminals terminals_;
+  std::vector<std::string> arguments_;
+  std::optional<InputLines> input_;  // when the AuthIDs come from standard input
+  long number_ = 0;                  // of the AuthID under way, from 1
+  long failures_ = 0;
+  bool textShown_[2] = {false, false};  // a text record has gone to standard output, error
+  THTTPRIO rio_;
+  ProgressLine progress_;
+  TerminalLogin login_;
+};

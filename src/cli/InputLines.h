@@ -1,0 +1,27 @@
+#pragma once
+// The AuthIDs of standard input, one a line.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+class InputLines {
+ public:
+  // Reads up to `size` bytes into `buffer`; 0 at the end of the input.
+  using Source = std::function<size_t(char* buffer, size_t size)>;
+
+  explicit InputLines(Source source) : source_(std::move(source)) {}
+
+  // The next line without its ending (LF, or CR LF), as the bytes it holds; an empty line is an
+  // empty text, and a last line without an ending counts. Nothing once the input has ended.
+  std::optional<std::string> Next();
+
+ private:
+  bool Fill();
+
+  Source source_;
+  std::string buffer_;
+  size_t start_ = 0;  // where the next line begins in buffer_
+  bool ended_ = false;
+};

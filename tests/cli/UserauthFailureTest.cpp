@@ -1,0 +1,127 @@
+// userauth as a process against loopback servers that fail: a closed port, a server that
+// demands a login; with pipes and with a terminal.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "AuthServerProcess.h"
+#include "LoopbackServer.h"
+#include "UserauthProcess.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// The recorded ASP.NET WSDL document with its service address set to `address`, as a file.
+class WsdlFile {
+ public:
+  explicit WsdlFile(const std::string& address)
+      : path_(std::filesystem::temp_directory_path() /
+              ("userauth-" + std::to_string(getpid()) + ".wsdl")) {
+    std::ifstream recorded(AUTH_SOURCE_DIR "/tests/peer/captured/wsdl.xml");
+    std::stringstream text;
+    text << recorded.rdbuf();
+    std::string wsdl = text.str();
+    const std::string recordedAddress = "http://127.0.0.1:39681/Authenticate.asmx";
+    for (size_t at; (at = wsdl.find(recordedAddress)) != std::string::npos;)
+      wsdl.replace(at, recordedAddress.size(), address);
+    std::ofstream(path_) << wsdl;
+  }
+  ~WsdlFile() { std::filesystem::remove(path_); }
+
+  std::string Path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// "127.0.0.1:PORT" of the login server.
+std::string ServerOf(const AuthServerProcess& server) {
+  const std::string url = server.Url();
+  return url.substr(7, url.size() - 8);
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) ++count;
+  return count;
+}
+
+std::function<bool(const std::string&, const std::string&)> ErrShows(const std::string& part,
+                                                                     size_t times = 1) {
+  return [=](const std::string&, const std::string& err) { return CountOf(err, part) >= times; };
+}
+
+}  // namespace
+
+TEST(UserauthFailure, ARefusedConnectionFailsEveryLineWithTheTransportMessage) {
+  const std::string address = "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort());
+  const WsdlFile wsdl(address + "/Authenticate.asmx");
+  const UserauthEnd end = RunUserauth({"--wsdl-location", wsdl.Path(), "--format", "tsv"}, "a\nb\n");
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.err, "");  // no progress line without a terminal
+  std::istringstream lines(end.out);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(line.substr(1).starts_with(
+        "\t\t\t\t\tESOAPHTTPException\tFailed to connect to 127.0.0.1 port "));
+    EXPECT_TRUE(line.ends_with(" - URL:" + address +
+                               "/Authenticate.asmx - SOAPAction:http://tempuri.org/UserAuth."));
+  }
+  EXPECT_EQ(count, 2);
+}
+
+TEST(UserauthFailure, ALoginWithoutATerminalFailsAtOnceSayingSo) {
+  const AuthServerProcess server("Basic", "clerk", "s3cret", "Staff");
+  const WsdlFile wsdl(server.Url() + "Authenticate.asmx");
+  const UserauthEnd end = RunUserauth({"--wsdl-location", wsdl.Path()}, "a\nb\n");
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.out, "");
+  const std::string why = "Error:    The server " + ServerOf(server) +
+                          " asks for a login (realm \"Staff\"), and userauth asks for one only "
+                          "when standard input and standard error are a terminal.\n";
+  EXPECT_EQ(end.err, "AuthID:   a\n" + why + "\nAuthID:   b\n" + why);
+}
+
+TEST(UserauthFailure, OnATerminalTheLoginIsAskedOncePerServerWithoutEchoAndAgainWhenRefused) {
+  const AuthServerProcess server("Basic", "clerk", "s3cret", "Staff");
+  const WsdlFile wsdl(server.Url() + "Authenticate.asmx");
+  UserauthProcess process({"--wsdl-location", wsdl.Path(), "--format", "tsv", "a", "b"},
+                          UserauthProcess::Streams::Terminal);
+  ASSERT_TRUE(process.WaitFor(ErrShows("User name: "))) << process.Err();
+  process.Type("clerk\n");
+  ASSERT_TRUE(process.WaitFor(ErrShows("Password: "))) << process.Err();
+  process.Type("wrong\n");
+  ASSERT_TRUE(process.WaitFor(ErrShows("User name: ", 2))) << process.Err();
+  process.Type("clerk\n");
+  ASSERT_TRUE(process.WaitFor(ErrShows("Password: ", 2))) << process.Err();
+  process.Type("s3cret\n");
+  const UserauthEnd end = process.Finish();
+
+  const std::string asked = "The server " + ServerOf(server) + " asks for a login (realm \"Staff\").\n";
+  EXPECT_TRUE(end.err.starts_with(asked + "The connection is not encrypted.\nUser name: clerk\n"
+                                          "Password: \n" +
+                                  asked + "The login given was refused.\n"))
+      << end.err;
+  EXPECT_EQ(CountOf(end.err, "User name: "), 2u) << end.err;
+  EXPECT_EQ(CountOf(end.err, "s3cret") + CountOf(end.err, "wrong"), 0u) << end.err;
+  // Past the login, the server's "<ok/>" is no SOAP envelope: both calls fail on that.
+  EXPECT_EQ(CountOf(end.out, "\tESOAPDomConvertError\t"), 2u) << end.out;
+  EXPECT_NE(end.err.find("2/2 done"), std::string::npos) << end.err;
+}
+
+TEST(UserauthFailure, ProgressIsOneLineRedrawnOnATerminalAndGoneAtTheEnd) {
+  const WsdlFile wsdl("http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/a.asmx");
+  UserauthProcess process({"--wsdl-location", wsdl.Path(), "--format", "json", "x", "y", "z"},
+                          UserauthProcess::Streams::Terminal);
+  const UserauthEnd end = process.Finish();
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(CountOf(end.out, "\n"), 3u);
+  EXPECT_NE(end.err.find("\r\x1b[K3/3 done, "), std::string::npos) << end.err;
+  EXPECT_TRUE(end.err.ends_with(" calls/s, 3 failed\r\x1b[K")) << end.err;
+  EXPECT_EQ(CountOf(end.err, "\n"), 0u) << end.err;
+}

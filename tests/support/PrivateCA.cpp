@@ -1,0 +1,44 @@
+#include "PrivateCA.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "TestCertificates.h"
+
+PrivateCA::PrivateCA() {
+  char pattern[] = "/tmp/authtest-private-ca-XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+  directory_ = pattern;
+  MakeCertificate(directory_, "ca", "", "");
+  MakeCertificate(directory_, "server", "127.0.0.1", "ca");
+  MakeCertificate(directory_, "client", "test.client", "ca");
+  const std::string pass = std::string("pass:") + Passphrase;
+  std::filesystem::rename(File("client.pem"), File("client.crt"));
+  RunToEnd({"sh", "-c", "cat \"$0.crt\" \"$0.key\" > \"$0.pem\"", File("client")});
+  RunToEnd({"openssl", "pkey", "-in", File("client.key"), "-aes256", "-passout", pass, "-out",
+            File("client-locked.key")});
+  RunToEnd({"sh", "-c", "cat \"$0.crt\" \"$0-locked.key\" > \"$0-locked.pem\"", File("client")});
+  for (const auto& [name, password] : {std::pair{"client.p12", pass}, {"client-open.p12", "pass:"}})
+    RunToEnd({"openssl", "pkcs12", "-export", "-in", File("client.crt"), "-inkey",
+              File("client.key"), "-passout", password, "-out", File(name)});
+}
+
+PrivateCA::~PrivateCA() { std::filesystem::remove_all(directory_); }
+
+std::unique_ptr<ServerProcess> PrivateCA::Serve(bool requireClient, const std::string& answer) {
+  const std::string answerFile = File("answer" + std::to_string(++answers_));
+  std::ofstream(answerFile, std::ios::binary) << answer;
+  std::vector<std::string> arguments{"python3", AUTHTEST_SUPPORT_DIR "/tls_server.py"};
+  if (requireClient) arguments.insert(arguments.end(), {"--client-ca", CAFile()});
+  arguments.insert(arguments.end(),
+                   {"60", answerFile, File("server.pem"), File("server.key")});
+  return std::make_unique<ServerProcess>(std::move(arguments), "the TLS server");
+}
+
+std::string HttpsUrl(const ServerProcess& server) {
+  return "https://127.0.0.1:" + std::to_string(server.Port()) + "/";
+}

@@ -1,0 +1,124 @@
+// HTTPS with a private CA trusted beside the system's store, and servers that require a client
+// certificate: real TLS servers on loopback, certificates made by openssl for each program run.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "Errors.h"
+#include "PrivateCA.h"
+#include "TlsServerProcess.h"
+#include "TransportTest.h"
+#include "transport/TlsFiles.h"
+
+namespace {
+
+PrivateCA& CA() {
+  static PrivateCA ca;
+  return ca;
+}
+
+// The message of the error `action` raises, or "no error".
+template <typename Action>
+std::string MessageOf(Action&& action) {
+  try {
+    action();
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TClientCertificate Unlocked(const std::string& name, const std::string& passphrase) {
+  TClientCertificate certificate = ReadClientCertificate(CA().File(name));
+  certificate.Passphrase = passphrase;
+  return certificate;
+}
+
+}  // namespace
+
+// The "system store" here is the public server's own certificate: a name it vouches for must
+// still verify when the private CA is added beside it.
+TEST_F(TransportTest, APrivateCAIsTrustedBesideTheStore) {
+  TlsServerProcess publicServer;
+  const auto privateServer = CA().Serve(false);
+  transport.Tls.CABundle = TrustedBundle(publicServer.CertificateFile(), {});
+  EXPECT_TRUE(MessageOf([&] { Post(HttpsUrl(*privateServer), "<e/>"); })
+                  .starts_with("SSL certificate problem: unable to get local issuer certificate"));
+  transport.Tls.CABundle = TrustedBundle(publicServer.CertificateFile(), CA().CAFile());
+  EXPECT_EQ(Post(HttpsUrl(*privateServer), "<e/>"), "<tls/>");
+  EXPECT_EQ(Post(publicServer.Url(), "<e/>"), "<tls/>");
+  transport.SetURL(HttpsUrl(*privateServer));
+  std::string document;
+  transport.FetchDocument(document);
+  EXPECT_EQ(document, "<tls/>");
+}
+
+TEST_F(TransportTest, AServerThatRequiresAClientCertificateGetsEveryForm) {
+  const auto server = CA().Serve(true);
+  transport.Tls.CABundle = TrustedBundle(CA().CAFile(), {});
+  EXPECT_NE(MessageOf([&] { Post(HttpsUrl(*server), "<e/>"); }), "no error");
+  struct Case {
+    const char* file;
+    std::string passphrase;
+  };
+  for (const Case& c : {Case{"client.pem", ""}, Case{"client-locked.pem", PrivateCA::Passphrase},
+                        Case{"client.p12", PrivateCA::Passphrase}, Case{"client-open.p12", ""}}) {
+    SCOPED_TRACE(c.file);
+    transport.Tls.ClientCertificate = Unlocked(c.file, c.passphrase);
+    transport.SetURL({});  // a new session takes the settings
+    EXPECT_EQ(Post(HttpsUrl(*server), "<e/>"), "<tls/>");
+  }
+}
+
+TEST(TlsFiles, APassphraseOpensOnlyTheCertificateItLocks) {
+  struct Case {
+    const char* file;
+    TClientCertificate::Format kind;
+    bool locked;
+  };
+  for (const Case& c : {Case{"client.pem", TClientCertificate::Format::PEM, false},
+                        Case{"client-locked.pem", TClientCertificate::Format::PEM, true},
+                        Case{"client.p12", TClientCertificate::Format::PKCS12, true},
+                        Case{"client-open.p12", TClientCertificate::Format::PKCS12, false}}) {
+    SCOPED_TRACE(c.file);
+    const TClientCertificate certificate = ReadClientCertificate(CA().File(c.file));
+    EXPECT_EQ(certificate.Kind, c.kind);
+    EXPECT_EQ(OpensWith(certificate, ""), !c.locked);
+    if (!c.locked) continue;
+    EXPECT_TRUE(OpensWith(certificate, PrivateCA::Passphrase));
+    EXPECT_FALSE(OpensWith(certificate, "wrong"));
+  }
+}
+
+TEST(TlsFiles, AFileThatCannotServeSaysWhichAndWhy) {
+  const std::string missing = CA().File("missing.pem");
+  struct Case {
+    std::string message;
+    std::string expected;
+  };
+  for (const Case& c : {
+           Case{MessageOf([&] { TrustedBundle(CA().CAFile(), missing); }),
+                "The CA file \"" + missing + "\" cannot be read: No such file or directory"},
+           Case{MessageOf([&] { TrustedBundle(CA().CAFile(), CA().File("client.key")); }),
+                "The CA file \"" + CA().File("client.key") + "\" holds no PEM certificate"},
+           Case{MessageOf([&] { ReadClientCertificate(missing); }),
+                "The client certificate \"" + missing +
+                    "\" cannot be read: No such file or directory"},
+           Case{MessageOf([&] { ReadClientCertificate(CA().File("client.crt")); }),
+                "The client certificate \"" + CA().File("client.crt") +
+                    "\" is neither PKCS#12 nor PEM with a certificate and its private key"},
+       })
+    EXPECT_EQ(c.message, c.expected);
+}
+
+TEST(TlsFiles, TheBundleIsTheStoreWithTheExtraCertificatesAfterIt) {
+  const std::string store = TrustedBundle(CA().File("server.pem"), {});
+  EXPECT_TRUE(store.starts_with("-----BEGIN CERTIFICATE-----")) << store;
+  const std::string bundle = TrustedBundle(CA().File("server.pem"), CA().CAFile());
+  EXPECT_TRUE(bundle.starts_with(store));
+  EXPECT_EQ(bundle.size(), store.size() + TrustedBundle(CA().CAFile(), {}).size());
+  // A store that cannot be read adds nothing: the extra certificates are trusted alone.
+  EXPECT_EQ(TrustedBundle(CA().File("missing.pem"), CA().CAFile()),
+            TrustedBundle(CA().CAFile(), {}));
+}
