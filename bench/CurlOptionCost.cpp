@@ -16,6 +16,8 @@
 #include <iterator>
 #include <string>
 
+#include "FloorCurl.h"
+
 namespace {
 
 std::string ReadFile(const char* name) {
@@ -83,19 +85,8 @@ int main(int argc, char* argv[]) {
   const std::string request = ReadFile(argv[3]);
   const long count = std::stol(argv[4]);
   CURL* handle = curl_easy_init();
-  curl_slist* headers = nullptr;
-  for (const char* line : {"Accept:", "Expect:", "SOAPAction: \"http://tempuri.org/UserAuth\"",
-                           "Content-Type: text/xml; charset=\"utf-8\""})
-    headers = curl_slist_append(headers, line);
-  curl_easy_setopt(handle, CURLOPT_URL, argv[2]);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-  curl_easy_setopt(handle, CURLOPT_USERAGENT, "Desktop SOAP 1.2");
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(handle, CURLOPT_POST, 1L);
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.data());
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.size()));
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Drop);
+  curl_slist* headers = FloorHeaders();
+  SetFloorOptions(handle, argv[2], request, headers, &Drop, nullptr);
   Body body{&request};
   std::array<char, CURL_ERROR_SIZE> errors{};
   if (!Apply(handle, argv[1], body, errors.data())) {

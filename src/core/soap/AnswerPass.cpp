@@ -192,9 +192,10 @@ void AnswerPass::StartFaultPart(const ElementStart& element) {
   partIsDetail_ = index == Detail;
   if (!partIsDetail_) return;
   if (element.namespaces > 0 || element.attributes > 0) return Decline();
-  detailMarkup_ = "<";
-  if (!element.prefix.empty()) detailMarkup_.append(element.prefix).append(":");
-  detailMarkup_.append(element.name).append("/>");
+  std::string qualified(element.prefix);
+  if (!qualified.empty()) qualified += ':';
+  qualified += element.name;
+  detailMarkup_ = '<' + qualified + "/>";
 }
 
 // A part holds one text at most; a detail, being written as markup, nothing but blank text.
