@@ -7,6 +7,8 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,17 +32,29 @@ std::string LoadMessage(TWSDLItems& wsdl) {
 TEST(WsdlLoad, FailuresCarryTheLocationAsSet) {
   const std::string missing = Fixture("absent.wsdl");
   TWSDLItems absent("  " + missing + "\t");
+<<<<<<< HEAD
   ExpectCannotOpen(LoadMessage(absent), "  " + missing + "\t", missing,
                    "No such file or directory");
+=======
+  EXPECT_EQ(LoadMessage(absent),
+            Wrapped("  " + missing + "\t",
+                    "Cannot open file \"" + missing + "\". " + std::strerror(ENOENT)));
+>>>>>>> main
   EXPECT_FALSE(absent.IsLoaded());
 
   TWSDLItems empty(Fixture("empty.wsdl"));
   EXPECT_EQ(LoadMessage(empty), Wrapped(Fixture("empty.wsdl"), "Empty document"));
 
   TWSDLItems folder(Fixture("imported"));
+<<<<<<< HEAD
   ExpectCannotOpen(LoadMessage(folder), Fixture("imported"), Fixture("imported"),
                    "Is a directory");
 }
+=======
+  EXPECT_EQ(LoadMessage(folder),
+            Wrapped(Fixture("imported"),
+                    "Cannot open file \"" + Fixture("imported") + "\". " + std::strerror(EISDIR)));
+>>>>>>> main
 
 TEST(WsdlLoad, DevicesAndPipesAreRefused) {
 #ifdef _WIN32
@@ -151,7 +165,8 @@ TEST_F(WsdlFile, RelativeNameInARemovedWorkingFolderIsALoadFailure) {
   // The relative name cannot be made absolute: the reason is given wrapped, and nothing is kept.
   const std::string start =
       "Unable to load WSDL File/Location: Authenticate.wsdl.  Error [filesystem error: cannot "
-      "make absolute path: No such file or directory";
+      "make absolute path: " +
+      std::string(std::strerror(ENOENT));
   EXPECT_EQ(message.substr(0, start.size()), start) << message;
   EXPECT_EQ(message.back(), ']');
   EXPECT_FALSE(wsdl.IsLoaded());
