@@ -32,29 +32,16 @@ std::string LoadMessage(TWSDLItems& wsdl) {
 TEST(WsdlLoad, FailuresCarryTheLocationAsSet) {
   const std::string missing = Fixture("absent.wsdl");
   TWSDLItems absent("  " + missing + "\t");
-<<<<<<< HEAD
-  ExpectCannotOpen(LoadMessage(absent), "  " + missing + "\t", missing,
-                   "No such file or directory");
-=======
-  EXPECT_EQ(LoadMessage(absent),
-            Wrapped("  " + missing + "\t",
-                    "Cannot open file \"" + missing + "\". " + std::strerror(ENOENT)));
->>>>>>> main
+  ExpectCannotOpen(LoadMessage(absent), "  " + missing + "\t", missing, std::strerror(ENOENT));
   EXPECT_FALSE(absent.IsLoaded());
 
   TWSDLItems empty(Fixture("empty.wsdl"));
   EXPECT_EQ(LoadMessage(empty), Wrapped(Fixture("empty.wsdl"), "Empty document"));
 
   TWSDLItems folder(Fixture("imported"));
-<<<<<<< HEAD
   ExpectCannotOpen(LoadMessage(folder), Fixture("imported"), Fixture("imported"),
-                   "Is a directory");
+                   std::strerror(EISDIR));
 }
-=======
-  EXPECT_EQ(LoadMessage(folder),
-            Wrapped(Fixture("imported"),
-                    "Cannot open file \"" + Fixture("imported") + "\". " + std::strerror(EISDIR)));
->>>>>>> main
 
 TEST(WsdlLoad, DevicesAndPipesAreRefused) {
 #ifdef _WIN32
@@ -146,7 +133,7 @@ TEST_F(WsdlFile, FolderWithAChineseNameIsReadAndNamedInUtf8) {
 
   const std::string missing = folder + "/absent.wsdl";
   TWSDLItems absent(missing);
-  ExpectCannotOpen(LoadMessage(absent), missing, missing, "No such file or directory");
+  ExpectCannotOpen(LoadMessage(absent), missing, missing, std::strerror(ENOENT));
 }
 
 TEST_F(WsdlFile, RelativeNameInARemovedWorkingFolderIsALoadFailure) {
