@@ -23,10 +23,6 @@
 
 namespace {
 
-std::string Xml(std::string_view body) {
-  return HttpAnswer("HTTP/1.1 200 OK", {"Content-Type: text/xml; charset=utf-8"}, body);
-}
-
 std::string Challenge(std::string_view realm) {
   return HttpAnswer("HTTP/1.1 401 Unauthorized",
                     {"WWW-Authenticate: Basic realm=\"" + std::string(realm) + "\""}, "denied");
@@ -85,7 +81,7 @@ class LoginWindowTest : public ::testing::Test {
   void Start(std::vector<ScriptedReply> fetches, std::vector<ScriptedReply> calls) {
     service_ = std::make_unique<LoopbackServer>(std::move(calls));
     const std::string wsdl = CapturedWsdlFor(service_->Url("/"));
-    fetches.push_back({Xml(wsdl)});
+    fetches.push_back({XmlAnswer(wsdl)});
     documents_ = std::make_unique<LoopbackServer>(std::move(fetches));
     form_ = std::make_unique<TForm1>(documents_->Url("/Authenticate.asmx?wsdl"));
   }
@@ -99,7 +95,7 @@ class LoginWindowTest : public ::testing::Test {
 };
 
 TEST_F(LoginWindowTest, TheFetchAndTheCallEachPromptOnceAndTheNextClickDoesNot) {
-  const std::string person = Xml(CapturedBody("person"));
+  const std::string person = XmlAnswer(CapturedBody("person"));
   Start({{Challenge("Documents")}}, {{Challenge("Service")}, {person}, {person}});
   MessageBoxWatcher boxes;
   DialogDriver driver{{"reader", "r-pass"}, {"alice", "s3cret!"}};

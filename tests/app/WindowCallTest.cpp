@@ -11,20 +11,10 @@
 #include "FormDriver.h"
 #include "LoopbackServer.h"
 #include "MessageBoxWatcher.h"
+#include "SoapAnswers.h"
 #include "Unit1.h"
 
 namespace {
-
-std::string Answer(std::string_view status, std::string_view body) {
-  return HttpAnswer(status, {"Content-Type: text/xml; charset=utf-8"}, body);
-}
-
-std::string Record(std::string_view fields) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><UserAuthResponse "
-         "xmlns=\"http://tempuri.org/\"><UserAuthResult>" +
-         std::string(fields) + "</UserAuthResult></UserAuthResponse></soap:Body></soap:Envelope>";
-}
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -57,9 +47,9 @@ class WindowCallTest : public ::testing::Test {
 };
 
 TEST_F(WindowCallTest, CopiesTheFourFieldsAndReplacesThemOnTheNextClick) {
-  Start({{Answer("HTTP/1.1 200 OK", CapturedBody("person"))},
-         {Answer("HTTP/1.1 200 OK", Record("<Code>1</Code><CardType>未知</CardType><UserName />"
-                                           "<UserID>\xF0\xA0\x80\x80 x\t</UserID>"))}});
+  Start({{XmlAnswer(CapturedBody("person"))},
+         {XmlAnswer(RecordAnswer("<Code>1</Code><CardType>未知</CardType><UserName />"
+                                 "<UserID>\xF0\xA0\x80\x80 x\t</UserID>"))}});
   MessageBoxWatcher watcher;
   Click("10001");
   EXPECT_EQ(Fields(), QStringList({"0", Utf8("身份证"), Utf8("张三"), "110101199003070011"}));
@@ -72,8 +62,7 @@ TEST_F(WindowCallTest, CopiesTheFourFieldsAndReplacesThemOnTheNextClick) {
 }
 
 TEST_F(WindowCallTest, ClearsTheFieldsForAnAnswerWithoutARecord) {
-  Start({{Answer("HTTP/1.1 200 OK", CapturedBody("person"))},
-         {Answer("HTTP/1.1 200 OK", CapturedBody("null"))}});
+  Start({{XmlAnswer(CapturedBody("person"))}, {XmlAnswer(CapturedBody("null"))}});
   Click("10001");
   Click("null");
   EXPECT_EQ(Fields(), QStringList({"", "", "", ""}));
@@ -81,8 +70,8 @@ TEST_F(WindowCallTest, ClearsTheFieldsForAnAnswerWithoutARecord) {
 
 TEST_F(WindowCallTest, AFailedCallShowsOneBoxPerClickAndLeavesTheFields) {
   const std::string fault = CapturedBody("fault");
-  Start({{Answer("HTTP/1.1 200 OK", CapturedBody("person"))},
-         {Answer("HTTP/1.1 500 Internal Server Error", fault)},
+  Start({{XmlAnswer(CapturedBody("person"))},
+         {XmlAnswer(fault, "HTTP/1.1 500 Internal Server Error")},
          {HttpAnswer("HTTP/1.1 404 Not Found", {}, "gone")}});
   Click("10001");
   const QStringList before = Fields();
@@ -99,7 +88,7 @@ TEST_F(WindowCallTest, AFailedCallShowsOneBoxPerClickAndLeavesTheFields) {
 }
 
 TEST_F(WindowCallTest, ASilentAbortShowsNothingAndLeavesTheFields) {
-  Start({{Answer("HTTP/1.1 200 OK", CapturedBody("person"))}});
+  Start({{XmlAnswer(CapturedBody("person"))}});
   form_->Edit1()->setText("kept");
   form_->HTTPRIO1().HTTPWebNode().ErrorHandler = [](const THandlerContext&) {
     return THandlerAnswer::Cancelled;
@@ -119,9 +108,9 @@ TEST_F(WindowCallTest, LongTextsPassThroughTheFieldsWhole) {
     for (qsizetype i = 0; text.size() < length - 1; ++i) text += QChar(char16_t(u'a' + i % 26));
     text += u'认';  // the last character too
     const std::string utf8 = text.toStdString();
-    Start({{Answer("HTTP/1.1 200 OK", Record("<Code>" + utf8 + "</Code><CardType>" + utf8 +
-                                             "</CardType><UserName>" + utf8 +
-                                             "</UserName><UserID>" + utf8 + "</UserID>"))}});
+    Start({{XmlAnswer(RecordAnswer("<Code>" + utf8 + "</Code><CardType>" + utf8 +
+                                   "</CardType><UserName>" + utf8 + "</UserName><UserID>" + utf8 +
+                                   "</UserID>"))}});
     MessageBoxWatcher watcher;
     Click(text);
     EXPECT_TRUE(watcher.Boxes().empty());

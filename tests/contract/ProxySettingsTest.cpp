@@ -13,8 +13,7 @@
 
 namespace {
 
-const std::string Answer = HttpAnswer(
-    "HTTP/1.1 200 OK", {"Content-Type: text/xml; charset=utf-8"},
+const std::string Answer = XmlAnswer(
     "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><R><UserAuthResult>"
     "<Code>7</Code></UserAuthResult></R></s:Body></s:Envelope>");
 

@@ -30,8 +30,7 @@ Expectation Exactly(const std::string& text) {
 }
 
 std::string ServerError(const std::string& contentType, const std::string& body) {
-  return "HTTP/1.1 500 Internal Server Error\r\nContent-Type: " + contentType +
-         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  return HttpAnswer("HTTP/1.1 500 Internal Server Error", {"Content-Type: " + contentType}, body);
 }
 
 const std::string MultipartHead =
@@ -49,7 +48,7 @@ class FaultCall : public ProxyCall {
   // Runs the fault, then a call that must succeed.
   void Run(const Fault& fault) {
     SCOPED_TRACE(fault.name);
-    FaultServer server({fault.reply, Answer(XmlAnswer(Envelope()))});
+    FaultServer server({fault.reply, Answer(XmlAnswer(PersonAnswer()))});
     Proxy(PublishedWsdl(server.Url("/"))).HTTPWebNode().IdleTimeout = IdleTimeout;
     fault.expected(Failure(), server.Url("/Authenticate.asmx"));
     const auto result = Call();
@@ -63,7 +62,7 @@ class FaultCall : public ProxyCall {
 };
 
 TEST_F(FaultCall, ExchangeFailuresCloseTheSession) {
-  const std::string envelope = Envelope();
+  const std::string envelope = PersonAnswer();
   const Fault faults[] = {
       {"reset in the middle of the answer",
        ResetAfter(XmlAnswer(envelope).substr(0, XmlAnswer(envelope).size() / 2)),
@@ -79,7 +78,7 @@ TEST_F(FaultCall, ExchangeFailuresCloseTheSession) {
 }
 
 TEST_F(FaultCall, UnreadableAnswersKeepTheSession) {
-  const std::string part = "--MIMEb\r\nContent-Type: text/xml\r\n\r\n" + Envelope();
+  const std::string part = "--MIMEb\r\nContent-Type: text/xml\r\n\r\n" + PersonAnswer();
   const Fault faults[] = {
       {"truncated multipart answer",
        Answer(MultipartHead + "Content-Length: " + std::to_string(part.size()) + "\r\n\r\n" + part),
@@ -108,7 +107,7 @@ TEST_F(FaultCall, ServerThatNeverAnswersEndsByTheIdleTimeout) {
 TEST_F(FaultCall, SlowDripEndsOnlyAfterItStops) {
   IdleTimeout = std::chrono::milliseconds(2000);
   std::atomic<int> delivered{0};
-  const std::string envelope = Envelope();
+  const std::string envelope = PersonAnswer();
   const std::string head =
       "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n"
       "Content-Length: " +
@@ -124,7 +123,7 @@ TEST_F(FaultCall, RefusedConnectionThenAServerOnThatPort) {
   Proxy(PublishedWsdl(base));
   TransportError("Failed to connect to 127.0.0.1 port " + std::to_string(port))(
       Failure(), base + "Authenticate.asmx");
-  FaultServer server({Answer(XmlAnswer(Envelope()))}, port);
+  FaultServer server({Answer(XmlAnswer(PersonAnswer()))}, port);
   const auto result = Call();
   ASSERT_TRUE(result);
   EXPECT_EQ(result->UserID, u"110");

@@ -1,65 +1,30 @@
 #include "FaultServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <stdexcept>
+
+#include "LoopbackSocket.h"
 
 namespace {
 
 constexpr int PollSlice = 50;  // ms
 
-std::string Lowered(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// The size of the first complete request in `buffer`, 0 while it is incomplete.
-std::size_t CompleteRequestSize(const std::string& buffer) {
-  const std::size_t end = buffer.find("\r\n\r\n");
-  if (end == std::string::npos) return 0;
-  const std::string head = Lowered(buffer.substr(0, end + 2));
-  const std::size_t at = head.find("\r\ncontent-length:");
-  const std::size_t total =
-      end + 4 + (at == std::string::npos ? 0 : std::stoul(head.substr(at + 17)));
-  return buffer.size() >= total ? total : 0;
-}
-
 }  // namespace
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 FaultServer::FaultServer(std::vector<Reply> script, unsigned short port,
                          std::chrono::seconds lifetime)
     : script_(std::move(script)), deadline_(std::chrono::steady_clock::now() + lifetime) {
-  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int yes = 1;
-  setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
-  socklen_t length = sizeof address;
-  if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      listen(listener_, 8) != 0) {
-    if (listener_ >= 0) close(listener_);
+  listener_ = BoundLoopbackSocket(port);
+  if (listen(listener_, 8) != 0) {
+    close(listener_);
     throw std::runtime_error("the fault server cannot listen");
   }
-  getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-  port_ = ntohs(address.sin_port);
+  port_ = LocalPort(listener_);
   thread_ = std::thread([this] { Run(); });
 }
 

@@ -50,9 +50,6 @@ class FaultServer {
   std::thread thread_;
 };
 
-// Writes the whole of `bytes`; false when the peer has gone.
-bool WriteAll(int fd, std::string_view bytes);
-
 // The scripted replies.
 FaultServer::Reply Answer(std::string bytes);      // keeps the connection
 FaultServer::Reply ResetAfter(std::string bytes);  // writes, then resets the connection (RST)

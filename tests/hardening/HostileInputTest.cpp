@@ -69,7 +69,7 @@ class HostileInput : public ProxyCall {
 
 TEST_F(HostileInput, BillionLaughsInAnAnswerFailsToParseInLittleMemory) {
   LoopbackServer server(
-      {Xml(WithDoctype(Envelope("&lol9;"), "soap:Envelope", Laughs())), Xml(Envelope())});
+      {Xml(WithDoctype(PersonAnswer("&lol9;"), "soap:Envelope", Laughs())), Xml(PersonAnswer())});
   Proxy(PublishedWsdl(server.Url("/")));
   const long before = PeakKiB();
   const std::string message = Failure();
@@ -102,8 +102,8 @@ TEST_F(HostileInput, ExternalEntitiesAreNeverRead) {
                           "\"><!ENTITY web SYSTEM \"" + witness.Url("/entity") + "\">";
   {
     SCOPED_TRACE("in an answer");
-    LoopbackServer server(
-        {Xml(WithDoctype(Envelope("&file;", "&web;"), "soap:Envelope", dtd)), Xml(Envelope())});
+    LoopbackServer server({Xml(WithDoctype(PersonAnswer("&file;", "&web;"), "soap:Envelope", dtd)),
+                           Xml(PersonAnswer())});
     Proxy(PublishedWsdl(server.Url("/")));
     const std::string message = Failure();
     EXPECT_TRUE(message.starts_with("External entity \"file://" + secret_.string() +
@@ -131,7 +131,7 @@ TEST_F(HostileInput, ExternalEntitiesAreNeverRead) {
 
 // Character references put CR LF into attribute values; they must not reach the request head.
 TEST_F(HostileInput, LineBreaksFromTheWsdlDocumentNeverReachTheWire) {
-  LoopbackServer server({Xml(Envelope()), Xml(Envelope())});
+  LoopbackServer server({Xml(PersonAnswer()), Xml(PersonAnswer())});
   const std::string document = PublishedWsdl(server.Url("/"));
   const std::string action = "soapAction=\"http://tempuri.org/UserAuth\" style";
   const std::string address = "location=\"" + server.Url("/Authenticate.asmx") + "\" />";
@@ -168,7 +168,7 @@ TEST_F(HostileInput, ImportCycleEndsTheCall) {
 }
 
 TEST_F(HostileInput, AuthIdThatXmlCannotCarryIsRefusedBeforeSending) {
-  LoopbackServer server({Xml(Envelope())});
+  LoopbackServer server({Xml(PersonAnswer())});
   Proxy(PublishedWsdl(server.Url("/")));
   const std::pair<std::u16string, const char*> refused[] = {
       {std::u16string(u"a\0b", 3), "The character U+0000 at position 2 cannot be sent in XML"},

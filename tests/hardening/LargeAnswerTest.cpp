@@ -27,7 +27,7 @@ long StatusKiB(const std::string& name) {
 class LargeAnswer : public ProxyCall {};
 
 TEST_F(LargeAnswer, HundredMebibytesAreReadAndDelivered) {
-  const std::string envelope = Envelope("FIELD");
+  const std::string envelope = PersonAnswer("FIELD");
   const std::size_t at = envelope.find("FIELD");
   FaultServer server({Streamed("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n",
                                envelope.substr(0, at), 'x', FieldSize, envelope.substr(at + 5))});

@@ -12,25 +12,11 @@
 #include <string>
 
 #include "Authenticate.h"
+#include "LoopbackServer.h"
+#include "SoapAnswers.h"
 #include "soap/THTTPRIO.h"
 
 inline const std::string SoapAction = "http://tempuri.org/UserAuth";
-
-// A SOAP answer of UserAuth with the given texts.
-inline std::string Envelope(const std::string& userName = "Zhang",
-                            const std::string& userId = "110") {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-         "<UserAuthResponse xmlns=\"http://tempuri.org/\"><UserAuthResult><Code>0</Code>"
-         "<CardType>1</CardType><UserName>" +
-         userName + "</UserName><UserID>" + userId +
-         "</UserID></UserAuthResult></UserAuthResponse></soap:Body></soap:Envelope>";
-}
-
-inline std::string XmlAnswer(const std::string& body, const std::string& status = "200 OK") {
-  return "HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\n\r\n" + body;
-}
 
 // The service's own WSDL document with `base` (as "http://host:port/") in place of its
 // addresses' "http://localhost/".

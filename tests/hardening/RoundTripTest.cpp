@@ -61,7 +61,7 @@ TEST(RoundTrip, CarriageReturnsComeBackAsLineFeeds) {
 }
 
 TEST(RoundTrip, RequestCarriesCarriageReturnsAsCharacterReferences) {
-  LoopbackServer server({{XmlAnswer(Envelope())}, {XmlAnswer(Envelope())}});
+  LoopbackServer server({{XmlAnswer(PersonAnswer())}, {XmlAnswer(PersonAnswer())}});
   const std::filesystem::path wsdl =
       std::filesystem::path(::testing::TempDir()) / ("round-trip-" + std::to_string(getpid()));
   std::ofstream(wsdl, std::ios::binary) << PublishedWsdl(server.Url("/"));

@@ -24,7 +24,7 @@ TEST_F(TlsFault, RefusedCertificateThenAGoodOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
-    TlsFaultServer server({c.first, ServerCertificate::Trusted}, XmlAnswer(Envelope()));
+    TlsFaultServer server({c.first, ServerCertificate::Trusted}, XmlAnswer(PersonAnswer()));
     THTTPRIO& rio = Proxy(PublishedWsdl(server.Url()));
     rio.SetTls({.CABundle = TrustedBundle(server.CAFile(), {}), .ClientCertificate = {}});
     const std::string message = Failure();

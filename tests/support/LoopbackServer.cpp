@@ -1,55 +1,14 @@
 #include "LoopbackServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <list>
-#include <stdexcept>
+
+#include "LoopbackSocket.h"
 
 namespace {
-
-int BoundLoopbackSocket() {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("socket failed");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    throw std::runtime_error("bind failed");
-  }
-  return fd;
-}
-
-unsigned short LocalPort(int fd) {
-  sockaddr_in address{};
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  return ntohs(address.sin_port);
-}
-
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lowered;
-}
-
-// The size of the first complete request in `buffer`, 0 while it is incomplete.
-std::size_t CompleteRequestSize(const std::string& buffer) {
-  const std::size_t end = buffer.find("\r\n\r\n");
-  if (end == std::string::npos) return 0;
-  const std::string head = Lowered(std::string_view(buffer).substr(0, end + 2));
-  std::size_t bodySize = 0;
-  const std::size_t at = head.find("\r\ncontent-length:");
-  if (at != std::string::npos) bodySize = std::stoul(head.substr(at + 17));
-  const std::size_t total = end + 4 + bodySize;
-  return buffer.size() >= total ? total : 0;
-}
 
 // HTTP/1.0 requests keep the connection only when they ask for it.
 bool KeepsConnection(const std::string& request) {
@@ -57,14 +16,6 @@ bool KeepsConnection(const std::string& request) {
   const std::size_t lineEnd = head.find("\r\n");
   if (head.compare(lineEnd - 8, 8, "http/1.0") != 0) return true;
   return head.find("\r\nconnection: keep-alive\r\n") != std::string::npos;
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 }  // namespace
@@ -77,6 +28,10 @@ std::string HttpAnswer(std::string_view statusLine, const std::vector<std::strin
   answer += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
   answer += body;
   return answer;
+}
+
+std::string XmlAnswer(std::string_view body, std::string_view statusLine) {
+  return HttpAnswer(statusLine, {"Content-Type: text/xml; charset=utf-8"}, body);
 }
 
 struct LoopbackServer::Connection {

@@ -22,6 +22,9 @@ struct ScriptedReply {
 std::string HttpAnswer(std::string_view statusLine, const std::vector<std::string>& headerLines,
                        std::string_view body);
 
+// An answer whose body is XML, with the Content-Type that ASP.NET sends.
+std::string XmlAnswer(std::string_view body, std::string_view statusLine = "HTTP/1.1 200 OK");
+
 struct ReceivedRequest {
   int connection;     // 1 for the first connection accepted
   std::string bytes;  // the request line, header block and body, exactly as received

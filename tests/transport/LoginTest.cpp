@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Schemes, LoginTest, ::testing::Values("Basic", "Digest"
 TEST_F(TransportTest, BasicCredentialsGoOutOnceChallengedAndThenAhead) {
   const std::string challenge =
       HttpAnswer("HTTP/1.1 401 Unauthorized", {"WWW-Authenticate: Basic realm=\"r\""}, "no");
-  LoopbackServer server({{challenge}, {XmlOk()}, {XmlOk()}});
+  LoopbackServer server({{challenge}, {XmlAnswer("<ok/>")}, {XmlAnswer("<ok/>")}});
   ScriptedPrompt prompt{{"alice", "secret"}};
   Install(transport, prompt);
   EXPECT_EQ(Post(server.Url("/"), "<e/>"), "<ok/>");
@@ -146,7 +146,7 @@ TEST_F(TransportTest, BasicCredentialsGoOutOnceChallengedAndThenAhead) {
 TEST_F(TransportTest, AProxyChallengeSetsTheProxyCredentials) {
   LoopbackServer proxy({{HttpAnswer("HTTP/1.1 407 Proxy Authentication Required",
                                     {"Proxy-Authenticate: Basic realm=\"gate\""}, "")},
-                        {XmlOk()}});
+                        {XmlAnswer("<ok/>")}});
   transport.Proxy = proxy.Url("");
   ScriptedPrompt prompt{{"bob", "pw"}};
   Install(transport, prompt);
@@ -201,8 +201,8 @@ class LoginOriginTest : public TransportTest, public ::testing::WithParamInterfa
 TEST_P(LoginOriginTest, ALoginIsNotSentToAnotherServer) {
   const std::string challenge =
       HttpAnswer("HTTP/1.1 401 Unauthorized", {"WWW-Authenticate: Basic realm=\"r\""}, "no");
-  LoopbackServer a({{challenge}, {XmlOk()}});
-  LoopbackServer b({{challenge}, {XmlOk()}});
+  LoopbackServer a({{challenge}, {XmlAnswer("<ok/>")}});
+  LoopbackServer b({{challenge}, {XmlAnswer("<ok/>")}});
   ScriptedPrompt prompt{{"alice", "secret"}, {"carol", "pw"}};
   Install(transport, prompt);
   EXPECT_EQ(Send(a.Url("/a")), "<ok/>");

@@ -44,7 +44,7 @@ std::string HostLine(const LoopbackServer& server) {
 }  // namespace
 
 TEST_F(TransportTest, PostSendsExactlyItsHeaderLinesAndBody) {
-  LoopbackServer server({{XmlOk()}});
+  LoopbackServer server({{XmlAnswer("<ok/>")}});
   EXPECT_EQ(Post(server.Url("/Authenticate.asmx"), "<e/>"), "<ok/>");
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(server.Requests()[0].bytes, "POST /Authenticate.asmx HTTP/1.1\r\n" + HostLine(server) +
@@ -57,7 +57,7 @@ TEST_F(TransportTest, PostSendsExactlyItsHeaderLinesAndBody) {
 }
 
 TEST_F(TransportTest, GetSendsExactlyItsHeaderLinesAndNoBody) {
-  LoopbackServer server({{XmlOk("<definitions/>")}});
+  LoopbackServer server({{XmlAnswer("<definitions/>")}});
   transport.SetURL(server.Url("/Authenticate.asmx?wsdl"));
   std::string response = "kept:";
   transport.FetchDocument(response);
@@ -71,7 +71,7 @@ TEST_F(TransportTest, GetSendsExactlyItsHeaderLinesAndNoBody) {
 }
 
 TEST_F(TransportTest, CredentialsWrittenInTheUrlAreNeverSent) {
-  LoopbackServer server({{XmlOk()}, {XmlOk()}});
+  LoopbackServer server({{XmlAnswer("<ok/>")}, {XmlAnswer("<ok/>")}});
   const std::string url =
       "http://someone:secret@127.0.0.1:" + std::to_string(server.Port()) + "/Authenticate.asmx";
   Post(url, "<e/>");
@@ -107,7 +107,7 @@ TEST_F(TransportTest, BodyIsReadInPiecesOfAtMostTheSingleSendLimit) {
   };
   for (const Case& c :
        {Case{32768, {32768}}, Case{32769, {32768, 1}}, Case{100000, {32768, 32768, 32768, 1696}}}) {
-    LoopbackServer server({{XmlOk()}});
+    LoopbackServer server({{XmlAnswer("<ok/>")}});
     std::string body(c.size, 'x');
     body.front() = '<';
     body.back() = '>';
@@ -128,7 +128,7 @@ TEST_F(TransportTest, BodyIsReadInPiecesOfAtMostTheSingleSendLimit) {
 }
 
 TEST_F(TransportTest, StreamThatRunsDryEarlyIsRefused) {
-  LoopbackServer server({{XmlOk()}});
+  LoopbackServer server({{XmlAnswer("<ok/>")}});
   RecordingBuffer buffer(std::string(40000, 'x'), 70000);
   std::istream request(&buffer);
   std::string response;
@@ -144,7 +144,7 @@ TEST_F(TransportTest, StreamThatRunsDryEarlyIsRefused) {
 
 // A WSDL document can carry line breaks as character references; none reaches a header.
 TEST_F(TransportTest, LineBreaksInActionOrAddressAreRefusedBeforeSending) {
-  LoopbackServer server({{XmlOk()}});
+  LoopbackServer server({{XmlAnswer("<ok/>")}});
   std::istringstream request("<e/>");
   std::string response;
   transport.PrepareCall("urn:a\r\nX-Injected: 1", server.Url("/Authenticate.asmx"));
@@ -167,7 +167,7 @@ TEST_F(TransportTest, LineBreaksInActionOrAddressAreRefusedBeforeSending) {
 }
 
 TEST_F(TransportTest, ProxyFromTheEnvironmentSeesTheAbsoluteUri) {
-  LoopbackServer proxy({{XmlOk()}});
+  LoopbackServer proxy({{XmlAnswer("<ok/>")}});
   setenv("http_proxy", proxy.Url("").c_str(), 1);
   unsetenv("no_proxy");
   unsetenv("NO_PROXY");

@@ -18,7 +18,7 @@ std::string RefusedUrl() {
 }  // namespace
 
 TEST_F(TransportTest, SuccessfulCallsShareOneConnection) {
-  LoopbackServer server({{XmlOk("<a/>")}, {XmlOk("<b/>")}});
+  LoopbackServer server({{XmlAnswer("<a/>")}, {XmlAnswer("<b/>")}});
   EXPECT_EQ(Post(server.Url("/"), "<e/>"), "<a/>");
   EXPECT_EQ(Post(server.Url("/"), "<e/>"), "<b/>");
   EXPECT_EQ(server.Connections(), 1);
@@ -26,7 +26,7 @@ TEST_F(TransportTest, SuccessfulCallsShareOneConnection) {
 
 TEST_F(TransportTest, CallAfterAFailureOpensANewConnection) {
   LoopbackServer server(
-      {{XmlOk()}, {HttpAnswer("HTTP/1.1 404 Not Found", {}, "gone")}, {XmlOk("<again/>")}});
+      {{XmlAnswer("<ok/>")}, {HttpAnswer("HTTP/1.1 404 Not Found", {}, "gone")}, {XmlAnswer("<again/>")}});
   Post(server.Url("/"), "<e/>");
   EXPECT_THROW(Post(server.Url("/"), "<e/>"), ESOAPHTTPException);
   EXPECT_EQ(Post(server.Url("/"), "<e/>"), "<again/>");
@@ -53,7 +53,7 @@ TEST_F(TransportTest, HttpOneZeroKeepAlivePeerKeepsOneConnection) {
 }
 
 TEST_F(TransportTest, EveryFetchHasASessionOfItsOwn) {
-  LoopbackServer server({{XmlOk()}, {XmlOk()}});
+  LoopbackServer server({{XmlAnswer("<ok/>")}, {XmlAnswer("<ok/>")}});
   transport.SetURL(server.Url("/Authenticate.asmx?wsdl"));
   for (int fetch = 0; fetch < 2; ++fetch) {
     std::string response;
@@ -108,7 +108,7 @@ TEST_F(TransportTest, AnswerCutShortRaisesTheTransportError) {
 }
 
 TEST_F(TransportTest, ServerThatNeverAnswersEndsAfterTheIdleTimeout) {
-  LoopbackServer server({{{}, std::chrono::milliseconds(0), false, true}, {XmlOk()}});
+  LoopbackServer server({{{}, std::chrono::milliseconds(0), false, true}, {XmlAnswer("<ok/>")}});
   transport.IdleTimeout = std::chrono::milliseconds(1000);
   try {
     Post(server.Url("/"), "<e/>");
@@ -122,7 +122,7 @@ TEST_F(TransportTest, ServerThatNeverAnswersEndsAfterTheIdleTimeout) {
 }
 
 TEST_F(TransportTest, InvalidAddressLeavesTheSessionAlone) {
-  LoopbackServer server({{XmlOk()}, {XmlOk()}});
+  LoopbackServer server({{XmlAnswer("<ok/>")}, {XmlAnswer("<ok/>")}});
   Post(server.Url("/"), "<e/>");
   try {
     transport.PrepareCall(TestAction, "ftp://127.0.0.1/Authenticate.asmx");
@@ -137,7 +137,7 @@ TEST_F(TransportTest, InvalidAddressLeavesTheSessionAlone) {
 }
 
 TEST_F(TransportTest, HandlerAfterASendCanCancelOrSendAgain) {
-  LoopbackServer server({{XmlOk("<first/>")}, {XmlOk("<second/>")}, {XmlOk("<third/>")}});
+  LoopbackServer server({{XmlAnswer("<first/>")}, {XmlAnswer("<second/>")}, {XmlAnswer("<third/>")}});
   std::vector<long> statuses;
   THandlerAnswer next = THandlerAnswer::SendAgain;
   transport.ErrorHandler = [&](const THandlerContext& context) {
@@ -171,7 +171,7 @@ TEST_F(TransportTest, HandlerHearsOfAFailedFetch) {
 }
 
 TEST_F(TransportTest, HandlerIsNotAskedAfterASuccessfulFetch) {
-  LoopbackServer server({{XmlOk()}, {XmlOk()}});
+  LoopbackServer server({{XmlAnswer("<ok/>")}, {XmlAnswer("<ok/>")}});
   int asked = 0;
   transport.ErrorHandler = [&](const THandlerContext&) {
     ++asked;
@@ -186,7 +186,7 @@ TEST_F(TransportTest, HandlerIsNotAskedAfterASuccessfulFetch) {
 }
 
 TEST_F(TransportTest, HandlerCanCancelBetweenPiecesOfALargeBody) {
-  LoopbackServer server({{XmlOk()}});
+  LoopbackServer server({{XmlAnswer("<ok/>")}});
   int pieces = 0;
   transport.ErrorHandler = [&](const THandlerContext&) {
     return ++pieces == 2 ? THandlerAnswer::Cancelled : THandlerAnswer::SendAgain;
@@ -196,7 +196,7 @@ TEST_F(TransportTest, HandlerCanCancelBetweenPiecesOfALargeBody) {
 }
 
 TEST_F(TransportTest, AnIdleTimeOfZeroSetsNoLimit) {
-  LoopbackServer server({{XmlOk(), std::chrono::milliseconds(300)}});
+  LoopbackServer server({{XmlAnswer("<ok/>"), std::chrono::milliseconds(300)}});
   transport.IdleTimeout = std::chrono::milliseconds(0);
   EXPECT_EQ(Post(server.Url("/"), "<e/>"), "<ok/>");
 }

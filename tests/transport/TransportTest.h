@@ -31,7 +31,3 @@ class TransportTest : public ::testing::Test {
 
   THTTPReqResp transport;
 };
-
-inline std::string XmlOk(std::string_view body = "<ok/>") {
-  return HttpAnswer("HTTP/1.1 200 OK", {"Content-Type: text/xml; charset=utf-8"}, body);
-}

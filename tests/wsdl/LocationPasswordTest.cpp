@@ -20,7 +20,7 @@
 namespace {
 
 ScriptedReply Document(const std::string& body) {
-  return {HttpAnswer("HTTP/1.1 200 OK", {"Content-Type: text/xml; charset=utf-8"}, body)};
+  return {XmlAnswer(body)};
 }
 
 const ScriptedReply NotFound{HttpAnswer("HTTP/1.1 404 Not Found", {}, "gone")};

@@ -24,8 +24,7 @@ TEST(StreamLoaderLogin, IsAskedForOnceAcrossFetches) {
 
 TEST(StreamLoaderLogin, StaysWithTheServerItWasGivenFor) {
   AuthServerProcess server("Basic", "alice", "s3cret", "Documents");
-  LoopbackServer other(
-      {{HttpAnswer("HTTP/1.1 200 OK", {"Content-Type: text/xml; charset=utf-8"}, "<ok/>")}});
+  LoopbackServer other({{XmlAnswer("<ok/>")}});
   TStreamLoader loader;
   loader.Transport().ErrorHandler = [](const THandlerContext& context) {
     if (!context.Challenged) return THandlerAnswer::GoOn;

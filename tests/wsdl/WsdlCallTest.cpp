@@ -34,9 +34,7 @@ std::string Published(const LoopbackServer& server, const std::string& edit = {}
   return text;
 }
 
-ScriptedReply Xml(const std::string& body) {
-  return {HttpAnswer("HTTP/1.1 200 OK", {"Content-Type: text/xml; charset=utf-8"}, body)};
-}
+ScriptedReply Xml(const std::string& body) { return {XmlAnswer(body)}; }
 
 class WsdlCall : public testing::Test {
  protected:

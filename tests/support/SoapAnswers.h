@@ -27,6 +27,18 @@ inline std::string ResponseAnswer(std::string_view content) {
                     "</UserAuthResponse>");
 }
 
+// An envelope whose UserAuthResult holds `fields` (the markup of its field elements).
+inline std::string RecordAnswer(std::string_view fields) {
+  return ResponseAnswer("<UserAuthResult>" + std::string(fields) + "</UserAuthResult>");
+}
+
+// The record of the person `userName`, whose identity number is `userId`.
+inline std::string PersonAnswer(std::string_view userName = "Zhang",
+                                std::string_view userId = "110") {
+  return RecordAnswer("<Code>0</Code><CardType>1</CardType><UserName>" + std::string(userName) +
+                      "</UserName><UserID>" + std::string(userId) + "</UserID>");
+}
+
 // The typical answer: a record with four texts.
 inline const std::string AspNetAnswer = ResponseAnswer(
     "<UserAuthResult><Code>0</Code><CardType>身份证</CardType><UserName>张三</UserName>"
