@@ -234,9 +234,9 @@ std::string ChallengeIn(const std::string& realm) {
 // Transports that share a store of logins, as the proxy's do: a login given to one serves the
 // others for the same server and realm without a prompt; another realm or server asks anew.
 TEST_F(TransportTest, ALoginServesEveryTransportOfItsStoreForItsServerAndRealm) {
-  LoopbackServer server({{ChallengeIn("Staff")}, {XmlOk()}, {ChallengeIn("Staff")}, {XmlOk()},
-                         {ChallengeIn("Other")}, {XmlOk()}});
-  LoopbackServer elsewhere({{ChallengeIn("Staff")}, {XmlOk()}});
+  LoopbackServer server({{ChallengeIn("Staff")}, {XmlAnswer("<ok/>")}, {ChallengeIn("Staff")}, {XmlAnswer("<ok/>")},
+                         {ChallengeIn("Other")}, {XmlAnswer("<ok/>")}});
+  LoopbackServer elsewhere({{ChallengeIn("Staff")}, {XmlAnswer("<ok/>")}});
   const auto logins = std::make_shared<TLoginStore>();
   THTTPReqResp fetcher, poster, other;
   ScriptedPrompt fetchPrompt{{"alice", "secret"}}, postPrompt{}, otherPrompt{{"carol", "pw"}, {"dan", "pw"}};
