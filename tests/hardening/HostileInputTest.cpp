@@ -95,6 +95,27 @@ TEST_F(HostileInput, BillionLaughsInTheWsdlDocumentFailsToLoad) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+// 100 000 attributes on one element: libxml2 would take half a minute over them.
+TEST_F(HostileInput, CrowdedElementFailsTheAnswerAndTheWsdlDocument) {
+  std::string crowded = "<x";
+  for (int i = 0; i < 100000; ++i) crowded += " a" + std::to_string(i) + "=\"v\"";
+  crowded += "/>";
+  const std::string reason = "Element with more than 1000 attributes\r\nLine: ";
+  LoopbackServer server(
+      {Xml(Replaced(PersonAnswer(), "<Code>", crowded + "<Code>")), Xml(PersonAnswer())});
+  const std::string document = PublishedWsdl(server.Url("/"));
+  Proxy(document);
+  EXPECT_TRUE(Failure().starts_with(reason + "1\r\n")) << Failure().substr(0, 200);
+  ASSERT_TRUE(Call());
+
+  Proxy(Replaced(document, "<wsdl:types>", crowded + "<wsdl:types>"));
+  const std::string message = Failure();
+  EXPECT_TRUE(message.starts_with("Unable to load WSDL File/Location: " + wsdlFile_.string() +
+                                  ".  Error [" + reason))
+      << message.substr(0, 200);
+  EXPECT_EQ(server.Requests().size(), 2u);
+}
+
 // Entities naming a local file and an http URL of a server that watches for requests.
 TEST_F(HostileInput, ExternalEntitiesAreNeverRead) {
   LoopbackServer witness({Xml("<x>WITNESS</x>")});

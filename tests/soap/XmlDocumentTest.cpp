@@ -165,3 +165,79 @@ TEST(ParseXmlDocument, BillionLaughsFailsFastInLittleMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// " a0='v' a1='v' ..." with `count` attributes named `prefix` and a number.
+std::string Attributes(int count, const std::string& prefix = "a") {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += " " + prefix + std::to_string(i) + "='v'";
+  return text;
+}
+
+// `text` (ASCII) as UTF-16, little or big endian.
+std::string Utf16(std::string_view text, bool bigEndian) {
+  std::string wide;
+  for (const char c : text) wide += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  return wide;
+}
+
+}  // namespace
+
+// libxml2's work on one element grows with the square of its attributes: an element over the
+// limit fails before libxml2 reads it, however the document is encoded or where the attributes
+// come from.
+TEST(ParseXmlDocument, ElementWithTooManyAttributesFails) {
+  const std::string crowded = "<r" + Attributes(100000) + "/>";
+  const std::string xmlns = "<r" + Attributes(100000, "xmlns:p") + "/>";
+  const std::string utf16 = "<?xml version='1.0' encoding='UTF-16'?>\n" + crowded;
+  struct Case {
+    const char* name;
+    std::string document;
+    int line;
+  };
+  const std::vector<Case> cases = {
+      {.name = "attributes", .document = "<a>\n" + crowded + "</a>", .line = 2},
+      {.name = "namespace declarations", .document = xmlns, .line = 1},
+      {.name = "UTF-16 with a byte-order mark",
+       .document = "\xFF\xFE" + Utf16(utf16, false),
+       .line = 2},
+      {.name = "UTF-16 without one", .document = Utf16(utf16, true), .line = 2},
+      {.name = "after a comment and a declaration holding quotes",
+       .document = "<!DOCTYPE r [<!-- it's --><!ENTITY e \"'\">]><!-- don't -->\n" + crowded,
+       .line = 2},
+      {.name = "in an entity's text, written as character references",
+       .document = "<!DOCTYPE r [\n<!ENTITY e \"&#60;e" + Attributes(100000) +
+                   "/&#62;\">]><r>&e;</r>",
+       .line = 2},
+      {.name = "declared as defaults",
+       .document = "<!DOCTYPE r [\n<!ATTLIST r" +
+                   [] {
+                     std::string list;
+                     for (int i = 0; i < 100000; ++i)
+                       list += " a" + std::to_string(i) + " CDATA 'v'";
+                     return list;
+                   }() +
+                   ">]><r/>",
+       .line = 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string message = ParseFailure(c.document);
+    EXPECT_TRUE(message.starts_with("Element with more than 1000 attributes\r\nLine: " +
+                                    std::to_string(c.line) + "\r\n"))
+        << message;
+  }
+}
+
+TEST(ParseXmlDocument, AttributesUpToTheLimitAndMarkupThatHoldsNoneParse) {
+  const std::string many = "<r" + Attributes(1000) + "/>";
+  const std::string signs(5000, '=');
+  for (const std::string& document :
+       {many, "<r" + Attributes(990) + Attributes(10, "xmlns:p") + "/>",
+        "<r><![CDATA[<x " + signs + "]]><!-- <x " + signs + " --><?pi " + signs + "?>" + signs +
+            "</r>",
+        "<!DOCTYPE r [<!ENTITY e '" + signs + "'>]><r a='" + signs + "'>&e;</r>"}) {
+    EXPECT_NO_THROW(ParseXmlDocument(document)) << document.substr(0, 60);
+  }
+}

@@ -7,6 +7,7 @@
 
 #include "soap/AnswerPass.h"
 #include "xml/ContextFreeFaults.h"
+#include "xml/CrowdedElement.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlText.h"
 
@@ -110,7 +111,9 @@ bool PushMessage(xmlParserCtxt* parser, std::string_view& unread) {
 }  // namespace
 
 std::optional<std::unique_ptr<ResultInfo>> ReadCommonAnswer(std::string_view soapMessage) {
-  if (soapMessage.empty() || soapMessage.size() > static_cast<std::size_t>(INT_MAX))
+  // An element libxml2 would take too long over is left to the tree reader, which reports it.
+  if (soapMessage.empty() || soapMessage.size() > static_cast<std::size_t>(INT_MAX) ||
+      FindCrowdedElement(soapMessage))
     return std::nullopt;
   PrepareXmlParser();
   std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> parser(xmlNewParserCtxt());

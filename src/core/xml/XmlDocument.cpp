@@ -1,6 +1,7 @@
 #include "xml/XmlDocument.h"
 
 #include <libxml/parser.h>
+#include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
@@ -8,10 +9,12 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "Errors.h"
 #include "text/AsciiText.h"
 #include "xml/ContextFreeFaults.h"
+#include "xml/CrowdedElement.h"
 #include "xml/XmlText.h"
 
 namespace {
@@ -26,6 +29,8 @@ struct ParseFault {
   std::string reason;
   int line = 0;
   std::string source;
+  // Default attributes declared so far, by element: each element of that name gets them all.
+  std::unordered_map<std::string, std::size_t> defaults;
 };
 
 // The length of the well-formed UTF-8 sequence at `p` (RFC 3629), or 0 when there is none, as in
@@ -96,6 +101,50 @@ void KeepFirstFault(void* data, xmlErrorPtr error) {
   fault->line = inDocument ? error->line : fault->document->input->line;
   fault->source =
       SourceOfLine(inDocument ? static_cast<const xmlParserCtxt*>(error->ctxt) : fault->document);
+  // Only the first fault is reported: reading on would be time spent for nothing.
+  xmlStopParser(static_cast<xmlParserCtxt*>(error->ctxt));
+  xmlStopParser(const_cast<xmlParserCtxt*>(fault->document));
+}
+
+// A crowded element found outside libxml2's own reading, reported as a fault of the parse.
+void KeepCrowdedElement(xmlParserCtxt* ctxt, const CrowdedElement& where) {
+  auto* fault = static_cast<ParseFault*>(ctxt->_private);
+  if (!fault->set) {
+    fault->set = true;
+    fault->located = true;
+    fault->reason = CrowdedElementReason();
+    fault->line = where.line;
+    fault->source = Utf8Start(where.source.c_str());
+  }
+  xmlStopParser(ctxt);
+}
+
+// An entity's replacement text is parsed where it is referred to: its elements are counted
+// when it is declared.
+void DeclareEntity(void* data, const xmlChar* name, int type, const xmlChar* publicId,
+                   const xmlChar* systemId, xmlChar* content) {
+  auto* ctxt = static_cast<xmlParserCtxt*>(data);
+  const int line = ctxt->input ? ctxt->input->line : 0;
+  if (const auto crowded = FindCrowdedElementInText(XmlView(content), line)) {
+    KeepCrowdedElement(ctxt, {line, SourceOfLine(ctxt)});
+    return;
+  }
+  xmlSAX2EntityDecl(data, name, type, publicId, systemId, content);
+}
+
+// Default attributes declared for an element land on every element of that name.
+void DeclareAttribute(void* data, const xmlChar* element, const xmlChar* name, int type, int def,
+                      const xmlChar* defaultValue, xmlEnumeration* values) {
+  auto* ctxt = static_cast<xmlParserCtxt*>(data);
+  auto* fault = static_cast<ParseFault*>(ctxt->_private);
+  const bool defaulted = defaultValue && def != XML_ATTRIBUTE_IMPLIED &&
+                         def != XML_ATTRIBUTE_REQUIRED;
+  if (defaulted && ++fault->defaults[std::string(XmlView(element))] > MaxAttributesPerElement) {
+    xmlFreeEnumeration(values);
+    KeepCrowdedElement(ctxt, {ctxt->input ? ctxt->input->line : 0, SourceOfLine(ctxt)});
+    return;
+  }
+  xmlSAX2AttributeDecl(data, element, name, type, def, defaultValue, values);
 }
 
 // External entities and DTDs are never read, whatever a document declares. A document that asks
@@ -163,8 +212,14 @@ XmlDocPtr ParseXmlDocument(std::string_view bytes) {
   fault.document = ctxt.get();
   ctxt->_private = &fault;
   ctxt->sax->serror = KeepFirstFault;
+  ctxt->sax->entityDecl = DeclareEntity;
+  ctxt->sax->attributeDecl = DeclareAttribute;
   if (bytes.size() > static_cast<size_t>(INT_MAX)) {
     throw EDOMParseError("Document too large\r\nLine: 0\r\n");
+  }
+  if (const auto crowded = FindCrowdedElement(bytes)) {
+    KeepCrowdedElement(ctxt.get(), *crowded);
+    RaiseParseError(fault);
   }
   const ContextFreeFaults decoderFaults(ctxt.get(), KeepFirstFault);
   XmlDocPtr doc(xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr,

@@ -1,0 +1,81 @@
+#include "xml/CrowdedElement.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "xml/AttributeCount.h"
+#include "xml/ContextFreeFaults.h"
+
+namespace {
+
+constexpr int Chunk = 64 * 1024;
+
+// Hands libxml2 the document in pieces, so that it is never copied whole.
+struct MemoryReader {
+  std::string_view rest;
+};
+
+int ReadMemory(void* context, char* buffer, int length) {
+  auto& reader = *static_cast<MemoryReader*>(context);
+  const std::size_t count = std::min(static_cast<std::size_t>(length), reader.rest.size());
+  std::memcpy(buffer, reader.rest.data(), count);
+  reader.rest.remove_prefix(count);
+  return static_cast<int>(count);
+}
+
+void IgnoreFault(void*, xmlErrorPtr) {}
+
+struct ParserCtxtDeleter {
+  void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+
+// Switches the input to the document's encoding the way libxml2's parse does: the first four
+// bytes, then the encoding its declaration names.
+void TakeEncoding(xmlParserCtxt* ctxt) {
+  xmlParserInput* input = ctxt->input;
+  xmlParserInputGrow(input, Chunk);
+  if (input->end - input->cur >= 4) {
+    const xmlCharEncoding encoding = xmlDetectCharEncoding(input->cur, 4);
+    if (encoding != XML_CHAR_ENCODING_NONE) xmlSwitchEncoding(ctxt, encoding);
+  }
+  input = ctxt->input;
+  if (input->end - input->cur >= 6 && std::memcmp(input->cur, "<?xml", 5) == 0 &&
+      IS_BLANK_CH(input->cur[5]))
+    xmlParseXMLDecl(ctxt);
+}
+
+}  // namespace
+
+std::string CrowdedElementReason() {
+  return "Element with more than " + std::to_string(MaxAttributesPerElement) + " attributes";
+}
+
+std::optional<CrowdedElement> FindCrowdedElement(std::string_view bytes) {
+  MemoryReader reader{bytes};
+  std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> ctxt(xmlCreateIOParserCtxt(
+      nullptr, nullptr, ReadMemory, nullptr, &reader, XML_CHAR_ENCODING_NONE));
+  if (!ctxt) return std::nullopt;  // the parse itself reports what is wrong
+  ctxt->sax->serror = IgnoreFault;  // the parse itself reports any fault
+  const ContextFreeFaults decoderFaults(nullptr, IgnoreFault);
+  TakeEncoding(ctxt.get());
+  AttributeCount count(MaxAttributesPerElement, ctxt->input->line);
+  for (;;) {
+    xmlParserInput* input = ctxt->input;
+    const auto* start = reinterpret_cast<const char*>(input->cur);
+    if (!count.Feed({start, static_cast<std::size_t>(input->end - input->cur)}))
+      return CrowdedElement{count.Line(), count.Source()};
+    input->cur = input->end;
+    xmlParserInputShrink(input);
+    if (input->cur == input->end && xmlParserInputGrow(input, Chunk) <= 0) return std::nullopt;
+  }
+}
+
+std::optional<CrowdedElement> FindCrowdedElementInText(std::string_view text, int line) {
+  AttributeCount count(MaxAttributesPerElement, line);
+  if (count.Feed(text)) return std::nullopt;
+  return CrowdedElement{count.Line(), count.Source()};
+}
