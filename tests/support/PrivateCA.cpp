@@ -19,8 +19,7 @@ constexpr const char* ServerHost = "127.0.0.1";
 }  // namespace
 
 PrivateCA::PrivateCA() {
-  directory_ = NewServerFolder("private-ca");
-  MakeCertificate(directory_, "ca", "", "");
+  directory_ = MakeCADirectory("private-ca");
   MakeCertificate(directory_, "server", ServerHost, "ca");
   MakeCertificate(directory_, "client", "test.client", "ca");
   const std::string pass = std::string("pass:") + Passphrase;

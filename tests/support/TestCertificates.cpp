@@ -1,5 +1,8 @@
 #include "TestCertificates.h"
 
+#include <stdlib.h>
+
+#include <stdexcept>
 #include <vector>
 
 #include "ServerProcess.h"
@@ -20,4 +23,10 @@ void MakeCertificate(const std::string& directory, const std::string& name,
     arguments.insert(arguments.end(), {"-CA", directory + "/" + signer + ".pem", "-CAkey",
                                        directory + "/" + signer + ".key"});
   RunToEnd(std::move(arguments));
+}
+
+std::string MakeCADirectory(const std::string& prefix) {
+  const std::string folder = NewServerFolder(prefix);
+  MakeCertificate(folder, "ca", "", "");
+  return folder;
 }
