@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "transport/ByteLimit.h"
 #include "transport/IWebNode.h"
 #include "transport/InteractiveErrorHandler.h"
 #include "transport/TlsSettings.h"
@@ -35,6 +36,7 @@ class THTTPReqResp : public IWebNode {
   TWebServiceInvokeOptions InvokeOptions;
   std::chrono::milliseconds ConnectTimeout{60000};
   std::chrono::milliseconds IdleTimeout{60000};  // no byte moved for this long ends an exchange
+  ByteLimit MaxAnswerSize = DefaultAnswerLimit;  // a larger answer body ends the exchange or fetch
   TTlsSettings Tls;                              // empty: the system's CA store, no client certificate
   TInteractiveErrorHandler ErrorHandler;         // empty: every answer is "go on"
 
