@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the benchmarks against an nginx of our own on loopback and prints the tables.
 
-usage: run_bench.py BUILD_DIR [--reps N] [--calls N] [--memory-calls N] [--quick]
+usage: run_bench.py BUILD_DIR [--reps N] [--calls N] [--memory-calls N] [--warm-only]
 """
 
 import argparse
@@ -125,6 +125,26 @@ def run_usage(argv, env=None):
     return figures
 
 
+def run_userauth(program, wsdl_url, ids_file, calls, directory):
+    """userauth over the AuthIDs of a file, its TSV records into a file: the whole process from
+    exec to exit (start-up and the WSDL fetch included), CPU time and peak RSS from wait4."""
+    out_file = os.path.join(directory, "userauth.tsv")
+    err_file = os.path.join(directory, "userauth.err")
+    with open(ids_file, "rb") as ids, open(out_file, "wb") as out, open(err_file, "wb") as err:
+        start = time.monotonic_ns()
+        proc = subprocess.Popen([program, "--wsdl-location", wsdl_url, "--format", "tsv"],
+                                stdin=ids, stdout=out, stderr=err)
+        _, status, usage = os.wait4(proc.pid, 0)
+        wall = (time.monotonic_ns() - start) / 1e6
+    with open(out_file, "rb") as out:
+        records = out.read().count(b"\n")
+    if os.waitstatus_to_exitcode(status) != 0 or records != calls:
+        with open(err_file, "rb") as err:
+            sys.exit("userauth failed (%d records of %d): %s" % (records, calls, err.read().decode()))
+    return {"calls": calls, "wall_ms": wall, "cpu_ms": (usage.ru_utime + usage.ru_stime) * 1e3,
+            "peak_rss_kib": usage.ru_maxrss}
+
+
 def parse_figures(text):
     figures = {}
     for line in text.splitlines():
@@ -166,6 +186,10 @@ def alternate(reps, pairs):
     return samples
 
 
+def ratio(a, b):
+    return statistics.median(a) / statistics.median(b)
+
+
 def column(samples, key):
     return [s[key] for s in samples]
 
@@ -178,6 +202,7 @@ def main():
     parser.add_argument("--memory-calls", type=int, default=100000)
     parser.add_argument("--first-samples", type=int, default=21)
     parser.add_argument("--micro-time", default="0.5")
+    parser.add_argument("--warm-only", action="store_true", help="stop after the warm loop")
     args = parser.parse_args()
     bench = os.path.join(os.path.abspath(args.build), "bench")
     prog = lambda name: os.path.join(bench, name)
@@ -211,14 +236,21 @@ def main():
         print("\nServer: nginx on 127.0.0.1:%d; large WSDL %d bytes; answer %d bytes; request %d bytes"
               % (port, os.path.getsize(large_file), len(answer.encode()), os.path.getsize(request)))
 
+        ids_file = os.path.join(directory, "authids.txt")
+        with open(ids_file, "w") as f:
+            f.writelines("id-%d\n" % i for i in range(args.calls))
+        userauth = os.path.join(os.path.abspath(args.build), "src", "cli", "userauth")
+
         # Micro-benchmarks first, on a quiet machine.
-        print("\n### Micro-benchmarks\n\n```")
-        sys.stdout.flush()
-        for name in ("converter_bench", "wsdl_lookup_bench"):
-            out = subprocess.run([prog(name), "--benchmark_min_time=" + args.micro_time],
-                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True)
-            print("\n".join(l for l in out.stdout.decode().splitlines() if l.startswith("BM_")))
-        print("```")
+        if not args.warm_only:
+            print("\n### Micro-benchmarks\n\n```")
+            sys.stdout.flush()
+            for name in ("converter_bench", "wsdl_lookup_bench"):
+                out = subprocess.run([prog(name), "--benchmark_min_time=" + args.micro_time],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True)
+                print("\n".join(l for l in out.stdout.decode().splitlines()
+                                 if l.startswith("BM_")))
+            print("```")
 
         # Warm loop.
         n = str(args.calls)
@@ -226,6 +258,8 @@ def main():
             ("client", lambda: run([prog("client_calls"), "loop", wsdl_url, n])[0]),
             ("floor", lambda: run([prog("floor_calls"), "loop", address, request, n])[0]),
             ("client, large WSDL", lambda: run([prog("client_calls"), "loop", large_url, n])[0]),
+            ("userauth, AuthIDs from a file (whole process)",
+             lambda: run_userauth(userauth, wsdl_url, ids_file, args.calls, directory)),
         ])
         rows = []
         per = {}
@@ -238,6 +272,15 @@ def main():
                          med([s["peak_rss_kib"] / 1024 for s in samples])])
         table("Warm loop: %s calls per process, %d repetitions" % (n, args.reps),
               ["program", "calls/s", "wall µs/call", "CPU µs/call", "peak RSS MiB"], rows)
+        cli = per["userauth, AuthIDs from a file (whole process)"]
+        table("userauth beside the window's loop and the floor (medians of this run)",
+              ["ratio", "value"],
+              [["calls/s, userauth / client", "%.3f" % ratio(cli[0], per["client"][0])],
+               ["CPU per call, userauth / client", "%.3f" % ratio(cli[1], per["client"][1])],
+               ["calls/s, userauth / floor", "%.3f" % ratio(cli[0], per["floor"][0])],
+               ["CPU per call, userauth / floor", "%.3f" % ratio(cli[1], per["floor"][1])]])
+        if args.warm_only:
+            return
 
         # First call in a fresh process.
         first = alternate(args.first_samples, [
@@ -291,7 +334,6 @@ def main():
               [[name, med(column(s, "shown_ms")), med(column(s, "cpu_ms")),
                 med([v / 1024 for v in column(s, "peak_rss_kib")])] for name, s in window.items()])
 
-        ratio = lambda a, b: statistics.median(a) / statistics.median(b)
         fw = lambda name, key: column(first[name], key)
         goals = [
             ("warm calls/s, client / floor", ratio(per["client"][0], per["floor"][0]), "≥ 0.95"),

@@ -37,7 +37,7 @@ int Batch::Run() {
   while (!Interrupted()) {
     const std::optional<std::string> authId = NextAuthId();
     if (!authId) break;
-    const CallOutcome outcome = Call(*authId);
+    const CallOutcome outcome = OutcomeOf(*authId);
     if (outcome.failure) ++failures_;
     Show(outcome);
     progress_.Done(number_, failures_);
@@ -58,11 +58,11 @@ std::optional<std::string> Batch::NextAuthId() {
 }
 
 // Input that is not UTF-8 is refused for itself alone, before anything is sent.
-CallOutcome Batch::Call(const std::string& bytes) {
+CallOutcome Batch::OutcomeOf(const std::string& bytes) {
   CallOutcome outcome;
   if (IsWellFormedUtf8(bytes)) {
     outcome.authId = bytes;
-    Call(bytes, outcome);
+    CallService(bytes, outcome);
     return outcome;
   }
   outcome.authId = MendedUtf8(bytes);
@@ -73,7 +73,7 @@ CallOutcome Batch::Call(const std::string& bytes) {
 }
 
 // The call as the window makes it: the interface by its identity, then UserAuth.
-void Batch::Call(const std::string& authId, CallOutcome& outcome) {
+void Batch::CallService(const std::string& authId, CallOutcome& outcome) {
   try {
     AuthenticateSoap& service = rio_.QueryInterface(IID_AuthenticateSoap);
     const std::unique_ptr<ResultInfo> record = service.UserAuth(Utf8ToUtf16(authId));

@@ -31,9 +31,13 @@ class Batch {
     bool in, out, err;
   };
 
+  // The next AuthID's bytes, from the arguments or the next line of input; none at their end.
   std::optional<std::string> NextAuthId();
-  CallOutcome Call(const std::string& bytes);
-  void Call(const std::string& authId, CallOutcome& outcome);
+  // What became of the AuthID: refused when it is not UTF-8, else called.
+  CallOutcome OutcomeOf(const std::string& bytes);
+  // Calls UserAuth for the UTF-8 `authId`, filling the record or the failure of `outcome`.
+  void CallService(const std::string& authId, CallOutcome& outcome);
+  // Writes the outcome's record in the format of the run, at once.
   void Show(const CallOutcome& outcome);
 
   OutputFormat format_;

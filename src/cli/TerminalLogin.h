@@ -27,6 +27,7 @@ class TerminalLogin {
     std::string password;
   };
 
+  // Asks on the terminal for a login to `challenger` and, given one, keeps and offers it.
   THandlerAnswer Ask(const THandlerContext& context, const std::string& challenger);
 
   bool canAsk_;

@@ -1,5 +1,5 @@
-// userauth as a process against loopback servers that fail: a closed port, a server that
-// demands a login; with pipes and with a terminal.
+// userauth as a process against loopback servers: the bytes it sends, and the failures (a closed
+// port, a server that demands a login), with pipes and with a terminal.
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "Authenticate.h"
 #include "AuthServerProcess.h"
 #include "LoopbackServer.h"
+#include "SoapAnswers.h"
 #include "UserauthProcess.h"
+#include "soap/THTTPRIO.h"
 
 namespace {
 
@@ -56,6 +59,27 @@ std::function<bool(const std::string&, const std::string&)> ErrShows(const std::
 }
 
 }  // namespace
+
+TEST(UserauthWire, SendsTheBytesTheWindowsProxySends) {
+  const ScriptedReply person{
+      .bytes = HttpAnswer("HTTP/1.1 200 OK", {"Content-Type: text/xml; charset=utf-8"},
+                          PersonAnswer())};
+  LoopbackServer server({person, person});
+  const WsdlFile wsdl(server.Url("/Authenticate.asmx"));
+  const UserauthEnd end =
+      RunUserauth({"--wsdl-location", wsdl.Path(), "--format", "tsv", "a&b<c>'\"é张𠀀"});
+  ASSERT_EQ(end.status, 0) << end.out << end.err;
+
+  RegisterAuthenticateSoap();
+  THTTPRIO rio;  // as the window sets up and calls its own
+  ConfigureAuthenticateProxy(rio, wsdl.Path());
+  ASSERT_NE(rio.QueryInterface(IID_AuthenticateSoap).UserAuth(u"a&b<c>'\"é张𠀀"), nullptr);
+
+  const std::vector<ReceivedRequest> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_NE(requests[0].connection, requests[1].connection);
+  EXPECT_EQ(requests[0].bytes, requests[1].bytes);
+}
 
 TEST(UserauthFailure, ARefusedConnectionFailsEveryLineWithTheTransportMessage) {
   const std::string address = "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort());

@@ -158,6 +158,18 @@ TEST(UserauthInterop, CtrlCEndsAfterTheCallUnderWayWithOnlyWholeLines) {
     ASSERT_EQ(lines[i], UnknownLine("id-" + std::to_string(i)));
 }
 
+TEST(UserauthInterop, CtrlCWhileWaitingForInputEndsAtOnce) {
+  UserauthProcess process({"--wsdl-location", peer->WsdlUrl(), "--format", "tsv"});
+  process.Type("one\ntwo\n");  // and standard input stays open
+  ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
+    return LinesOf(out).size() >= 2;
+  })) << process.Err();
+  process.Interrupt();
+  const UserauthEnd end = process.Finish();
+  EXPECT_EQ(end.status, 130);
+  EXPECT_EQ(end.out, UnknownLine("one") + UnknownLine("two"));
+}
+
 TEST(UserauthInterop, UsageAnswersAndRefusals) {
   const UserauthEnd version = RunUserauth({"--version"});
   EXPECT_EQ(version.status, 0);

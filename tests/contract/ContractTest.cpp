@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Authenticate.h"
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "soap/InvokeRegistry.h"
 #include "soap/THTTPRIO.h"
@@ -53,10 +54,8 @@ TEST(HandOut, SetsTheRegisteredActionAndDocumentStyleEveryTime) {
 
 TEST(HandOut, RefusesAnotherInterface) {
   THTTPRIO rio;
-  try {
-    rio.QueryInterface("{00000000-0000-0000-0000-000000000000}");
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Interface not supported");
-  }
+  const auto error =
+      ErrorOf<Exception>([&] { rio.QueryInterface("{00000000-0000-0000-0000-000000000000}"); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message(), "Interface not supported");
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "Authenticate.h"
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "LoopbackServer.h"
 #include "soap/THTTPRIO.h"
@@ -75,13 +76,11 @@ TEST(ProxySettings, TheErrorHandlerSetOnceReachesTheFetchOfEveryLaterLocation) {
   for (const char* object : {"/first?wsdl", "/second?wsdl"}) {
     SCOPED_TRACE(object);
     ConfigureAuthenticateProxy(rio, server.Url(object));
-    try {
-      rio.QueryInterface(IID_AuthenticateSoap).UserAuth(u"x");
-      ADD_FAILURE() << "no error";
-    } catch (const Exception& error) {
-      EXPECT_NE(error.Message().find("Error [Operation aborted]"), std::string::npos)
-          << error.Message();
-    }
+    const auto error =
+        ErrorOf<Exception>([&] { rio.QueryInterface(IID_AuthenticateSoap).UserAuth(u"x"); });
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->Message().find("Error [Operation aborted]"), std::string::npos)
+        << error->Message();
   }
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(server.Requests().size(), 2u);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "SoapAnswers.h"
 #include "soap/TOPToSoapDomConvert.h"
@@ -69,13 +70,12 @@ TEST(FirstMimePartBody, Failures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      FirstMimePartBody(c.answer, B);
-      ADD_FAILURE() << "no error";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), c.message);
-      EXPECT_EQ(dynamic_cast<const EConvertError*>(&e) != nullptr, c.convertError);
-    }
+    const auto read = [&] { FirstMimePartBody(c.answer, B); };
+    const std::optional<Exception> error =
+        c.convertError ? std::optional<Exception>(ErrorOf<EConvertError>(read))
+                       : ErrorOf<Exception>(read, true);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Message(), c.message);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "SoapAnswers.h"
 #include "soap/TOPToSoapDomConvert.h"
@@ -14,30 +15,11 @@ void Read(std::string_view answer) {
   converter.ReadResponse(answer);
 }
 
-// The error that reading `answer` raises, checked to be of kind E.
+// The error that reading `answer` raises, checked to be of kind E (with `exact`, E itself); an
+// empty one after the failure when there is none.
 template <typename E>
-E ErrorOf(std::string_view answer) {
-  try {
-    Read(answer);
-  } catch (const E& e) {
-    return e;
-  } catch (const std::exception& e) {
-    ADD_FAILURE() << "other error kind: " << e.what();
-    return E("");
-  }
-  ADD_FAILURE() << "no error";
-  return E("");
-}
-
-template <typename E>
-void ExpectExactError(std::string_view answer, std::string_view message) {
-  try {
-    Read(answer);
-    ADD_FAILURE() << "no error";
-  } catch (const E& e) {
-    EXPECT_EQ(typeid(e), typeid(E));
-    EXPECT_EQ(e.Message(), message);
-  }
+E ReadError(std::string_view answer, bool exact = false) {
+  return ErrorOf<E>([&] { Read(answer); }, exact).value_or(E(""));
 }
 
 TEST(ReadResponseFailures, UnusableEnvelopes) {
@@ -66,14 +48,14 @@ TEST(ReadResponseFailures, UnusableEnvelopes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectExactError<ESOAPDomConvertError>(c.answer, c.message);
+    EXPECT_EQ(ReadError<ESOAPDomConvertError>(c.answer, true).Message(), c.message);
   }
 }
 
 TEST(ReadResponseFailures, BodyThatIsNoXml) {
   for (std::string_view answer : {"", "HTTP error page", "<soap:Envelope xmlns:soap='x'>"}) {
     SCOPED_TRACE(answer);
-    const std::string message = ErrorOf<EDOMParseError>(answer).Message();
+    const std::string message = ReadError<EDOMParseError>(answer).Message();
     EXPECT_NE(message.find("\r\nLine: 1\r\n"), std::string::npos) << message;
   }
 }
@@ -91,7 +73,7 @@ TEST(ReadResponseFailures, MandatoryHeaderEntries) {
           std::string(value) + "'/></soap:Header>";
       const std::string answer =
           headerFirst ? Envelope(header + body) : Envelope("<soap:Body/>" + header);
-      const auto error = ErrorOf<ERemotableException>(answer);
+      const auto error = ReadError<ERemotableException>(answer);
       EXPECT_EQ(error.Message(),
                 "Soap header Session with attribute 'mustUnderstand' set to true was not handled");
       EXPECT_EQ(error.FaultCode, "MustUnderstand");
@@ -120,7 +102,7 @@ TEST(SoapFault, AspNetFault) {
       "root level is invalid. Line 1, position 1.\n   at System.Xml.XmlTextReaderImpl.Throw("
       "Exception e)\n   at A&amp;B.Read() &lt;inner&gt;\n   --- End of inner exception stack "
       "trace ---</faultstring><detail /></soap:Fault>");
-  const auto fault = ErrorOf<ERemotableException>(answer);
+  const auto fault = ReadError<ERemotableException>(answer);
   EXPECT_EQ(fault.Message(),
             "System.Web.Services.Protocols.SoapException: Server was unable to read request. "
             "---> System.InvalidOperationException: There is an error in XML document (1, 2). "
@@ -158,7 +140,7 @@ TEST(SoapFault, PartsAndTheirTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto fault = ErrorOf<ERemotableException>(BodyAnswer(c.fault));
+    const auto fault = ReadError<ERemotableException>(BodyAnswer(c.fault));
     EXPECT_EQ(fault.Message(), c.message);
     EXPECT_EQ(fault.FaultCode, c.code);
     EXPECT_EQ(fault.FaultActor, c.actor);
@@ -171,10 +153,10 @@ TEST(SoapFault, PartWithoutASingleText) {
     for (std::string_view content : {"<b/>", "a<b/>", "a<!--c-->", "<?pi x?>", "<![CDATA[a]]>b"}) {
       SCOPED_TRACE(std::string(part) + " " + std::string(content));
       const std::string p(part);
-      ExpectExactError<EXMLDocError>(
-          BodyAnswer("<soap:Fault><faultstring>s</faultstring><" + p + ">" + std::string(content) +
-                     "</" + p + "></soap:Fault>"),
-          "Element does not contain a single text node");
+      const std::string answer = BodyAnswer("<soap:Fault><faultstring>s</faultstring><" + p + ">" +
+                                            std::string(content) + "</" + p + "></soap:Fault>");
+      EXPECT_EQ(ReadError<EXMLDocError>(answer, true).Message(),
+                "Element does not contain a single text node");
     }
   }
 }

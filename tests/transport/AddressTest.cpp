@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "transport/HTTPAddress.h"
 
@@ -36,14 +37,12 @@ TEST(ParseHTTPAddress, SplitsTheAddress) {
 TEST(ParseHTTPAddress, RefusesOtherSchemesAndUnparsableUrls) {
   for (const std::string url : {"ftp://localhost/Authenticate.asmx", "file:///tmp/a.wsdl",
                                 "localhost/Authenticate.asmx", "http://", ""}) {
-    try {
-      ParseHTTPAddress(url);
-      ADD_FAILURE() << url;
-    } catch (const ESOAPHTTPException& e) {
-      EXPECT_EQ(e.Message(),
-                "Invalid url '" + url + "' - only supports 'http' and 'https' schemes");
-      EXPECT_EQ(e.StatusCode(), 0);
-    }
+    SCOPED_TRACE(url);
+    const auto error = ErrorOf<ESOAPHTTPException>([&] { ParseHTTPAddress(url); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Message(),
+              "Invalid url '" + url + "' - only supports 'http' and 'https' schemes");
+    EXPECT_EQ(error->StatusCode(), 0);
   }
 }
 
@@ -72,12 +71,10 @@ TEST(WithoutPassword, RefusedAddressesNeverShowThePassword) {
       {"alice:s3cret@host/x", "alice:***@host/x"},
   };
   for (const auto& [url, shown] : cases) {
-    try {
-      ParseHTTPAddress(url);
-      FAIL() << url;
-    } catch (const ESOAPHTTPException& e) {
-      EXPECT_EQ(e.Message(),
-                "Invalid url '" + shown + "' - only supports 'http' and 'https' schemes");
-    }
+    SCOPED_TRACE(url);
+    const auto error = ErrorOf<ESOAPHTTPException>([&] { ParseHTTPAddress(url); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Message(),
+              "Invalid url '" + shown + "' - only supports 'http' and 'https' schemes");
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AuthServerProcess.h"
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "TransportTest.h"
 
@@ -159,13 +160,10 @@ TEST_F(TransportTest, AnUnchallenged401IsTheStatusError) {
   ScriptedPrompt prompt{{"alice", "secret"}};
   Install(transport, prompt);
   const std::string url = server.Url("/a.asmx");
-  try {
-    Post(url, "<e/>");
-    FAIL() << "no error";
-  } catch (const ESOAPHTTPException& e) {
-    EXPECT_EQ(e.Message(), "Unauthorized (401) - '" + url + "'");
-    EXPECT_EQ(e.StatusCode(), 401);
-  }
+  const auto error = ErrorOf<ESOAPHTTPException>([&] { Post(url, "<e/>"); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message(), "Unauthorized (401) - '" + url + "'");
+  EXPECT_EQ(error->StatusCode(), 401);
   transport.SetURL(url);
   std::string document;
   EXPECT_THROW(transport.FetchDocument(document), ESOAPHTTPException);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "TransportTest.h"
 
@@ -88,14 +89,11 @@ TEST_F(TransportTest, CredentialsWrittenInTheUrlAreNeverSent) {
   const std::string refused =
       "http://someone:secret@127.0.0.1:" + std::to_string(UnusedLoopbackPort()) +
       "/Authenticate.asmx";
-  try {
-    Post(refused, "<e/>");
-    FAIL();
-  } catch (const ESOAPHTTPException& e) {
-    EXPECT_EQ(e.Message().find("secret"), std::string::npos) << e.Message();
-    EXPECT_NE(e.Message().find(" - URL:http://someone:***@127.0.0.1:"), std::string::npos)
-        << e.Message();
-  }
+  const auto error = ErrorOf<ESOAPHTTPException>([&] { Post(refused, "<e/>"); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message().find("secret"), std::string::npos) << error->Message();
+  EXPECT_NE(error->Message().find(" - URL:http://someone:***@127.0.0.1:"), std::string::npos)
+      << error->Message();
 }
 
 // The stream is read in one piece up to the single-send limit and in pieces of at most that
@@ -133,13 +131,11 @@ TEST_F(TransportTest, StreamThatRunsDryEarlyIsRefused) {
   std::istream request(&buffer);
   std::string response;
   transport.PrepareCall(TestAction, server.Url("/Authenticate.asmx"));
-  try {
-    transport.ExchangeRequest(request, response);
-    FAIL() << "no error";
-  } catch (const ESOAPHTTPException& e) {
-    EXPECT_EQ(e.Message(), "Invalid HTTP Request: Length is 0");
-    EXPECT_EQ(e.StatusCode(), 0);
-  }
+  const auto error =
+      ErrorOf<ESOAPHTTPException>([&] { transport.ExchangeRequest(request, response); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message(), "Invalid HTTP Request: Length is 0");
+  EXPECT_EQ(error->StatusCode(), 0);
 }
 
 // A WSDL document can carry line breaks as character references; none reaches a header.
@@ -148,18 +144,12 @@ TEST_F(TransportTest, LineBreaksInActionOrAddressAreRefusedBeforeSending) {
   std::istringstream request("<e/>");
   std::string response;
   transport.PrepareCall("urn:a\r\nX-Injected: 1", server.Url("/Authenticate.asmx"));
-  EXPECT_THROW(
-      {
-        try {
-          transport.ExchangeRequest(request, response);
-        } catch (const ESOAPHTTPException& e) {
-          EXPECT_EQ(e.Message(),
-                    "Invalid SOAPAction 'urn:a\r\nX-Injected: 1' - a SOAPAction must not hold a "
-                    "carriage return or line feed");
-          throw;
-        }
-      },
-      ESOAPHTTPException);
+  const auto error =
+      ErrorOf<ESOAPHTTPException>([&] { transport.ExchangeRequest(request, response); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message(),
+            "Invalid SOAPAction 'urn:a\r\nX-Injected: 1' - a SOAPAction must not hold a "
+            "carriage return or line feed");
   EXPECT_THROW(transport.PrepareCall(TestAction, server.Url("/a\nX-Injected: 1")),
                ESOAPHTTPException);
   EXPECT_THROW(transport.SetURL(server.Url("/a\rb")), ESOAPHTTPException);

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "TransportTest.h"
 
@@ -25,8 +26,9 @@ TEST_F(TransportTest, SuccessfulCallsShareOneConnection) {
 }
 
 TEST_F(TransportTest, CallAfterAFailureOpensANewConnection) {
-  LoopbackServer server(
-      {{XmlAnswer("<ok/>")}, {HttpAnswer("HTTP/1.1 404 Not Found", {}, "gone")}, {XmlAnswer("<again/>")}});
+  LoopbackServer server({{XmlAnswer("<ok/>")},
+                         {HttpAnswer("HTTP/1.1 404 Not Found", {}, "gone")},
+                         {XmlAnswer("<again/>")}});
   Post(server.Url("/"), "<e/>");
   EXPECT_THROW(Post(server.Url("/"), "<e/>"), ESOAPHTTPException);
   EXPECT_EQ(Post(server.Url("/"), "<e/>"), "<again/>");
@@ -64,59 +66,46 @@ TEST_F(TransportTest, EveryFetchHasASessionOfItsOwn) {
 
 TEST_F(TransportTest, FetchWithoutAddressIsRefused) {
   std::string response;
-  try {
-    transport.FetchDocument(response);
-    FAIL() << "no error";
-  } catch (const ESOAPHTTPException& e) {
-    EXPECT_EQ(e.Message(), "No URL was specified for 'GET'");
-  }
+  const auto error = ErrorOf<ESOAPHTTPException>([&] { transport.FetchDocument(response); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message(), "No URL was specified for 'GET'");
 }
 
 // libcurl's text for the failure, the whole address and the action; a fetch has no action.
 TEST_F(TransportTest, RefusedConnectionRaisesTheTransportError) {
   const std::string url = RefusedUrl();
   const std::string suffix = " - URL:" + url + " - SOAPAction:";
-  try {
-    Post(url, "<e/>");
-    FAIL() << "no error";
-  } catch (const ESOAPHTTPException& e) {
-    EXPECT_TRUE(e.Message().starts_with("Failed to connect to 127.0.0.1")) << e.Message();
-    EXPECT_TRUE(e.Message().ends_with(suffix + TestAction)) << e.Message();
-    EXPECT_EQ(e.StatusCode(), 0);
-  }
+  const auto posted = ErrorOf<ESOAPHTTPException>([&] { Post(url, "<e/>"); });
+  ASSERT_TRUE(posted);
+  EXPECT_TRUE(posted->Message().starts_with("Failed to connect to 127.0.0.1")) << posted->Message();
+  EXPECT_TRUE(posted->Message().ends_with(suffix + TestAction)) << posted->Message();
+  EXPECT_EQ(posted->StatusCode(), 0);
   THTTPReqResp fetcher;
   fetcher.SetURL(url);
   std::string response;
-  try {
-    fetcher.FetchDocument(response);
-    FAIL() << "no error";
-  } catch (const ESOAPHTTPException& e) {
-    EXPECT_TRUE(e.Message().ends_with(suffix + "\"\"")) << e.Message();
-  }
+  const auto fetched = ErrorOf<ESOAPHTTPException>([&] { fetcher.FetchDocument(response); });
+  ASSERT_TRUE(fetched);
+  EXPECT_TRUE(fetched->Message().ends_with(suffix + "\"\"")) << fetched->Message();
 }
 
 TEST_F(TransportTest, AnswerCutShortRaisesTheTransportError) {
   LoopbackServer server({{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<partial",
                           std::chrono::milliseconds(0), true}});
-  try {
-    Post(server.Url("/"), "<e/>");
-    FAIL() << "no error";
-  } catch (const ESOAPHTTPException& e) {
-    EXPECT_TRUE(e.Message().ends_with(" - URL:" + server.Url("/") + " - SOAPAction:" + TestAction))
-        << e.Message();
-  }
+  const auto error = ErrorOf<ESOAPHTTPException>([&] { Post(server.Url("/"), "<e/>"); });
+  ASSERT_TRUE(error);
+  EXPECT_TRUE(
+      error->Message().ends_with(" - URL:" + server.Url("/") + " - SOAPAction:" + TestAction))
+      << error->Message();
 }
 
 TEST_F(TransportTest, ServerThatNeverAnswersEndsAfterTheIdleTimeout) {
   LoopbackServer server({{{}, std::chrono::milliseconds(0), false, true}, {XmlAnswer("<ok/>")}});
   transport.IdleTimeout = std::chrono::milliseconds(1000);
-  try {
-    Post(server.Url("/"), "<e/>");
-    FAIL() << "no error";
-  } catch (const ESOAPHTTPException& e) {
-    EXPECT_TRUE(e.Message().starts_with("Operation timed out: no data moved for 1000 milliseconds"))
-        << e.Message();
-  }
+  const auto error = ErrorOf<ESOAPHTTPException>([&] { Post(server.Url("/"), "<e/>"); });
+  ASSERT_TRUE(error);
+  EXPECT_TRUE(
+      error->Message().starts_with("Operation timed out: no data moved for 1000 milliseconds"))
+      << error->Message();
   EXPECT_EQ(Post(server.Url("/"), "<e/>"), "<ok/>");
   EXPECT_EQ(server.Connections(), 2);
 }
@@ -124,20 +113,19 @@ TEST_F(TransportTest, ServerThatNeverAnswersEndsAfterTheIdleTimeout) {
 TEST_F(TransportTest, InvalidAddressLeavesTheSessionAlone) {
   LoopbackServer server({{XmlAnswer("<ok/>")}, {XmlAnswer("<ok/>")}});
   Post(server.Url("/"), "<e/>");
-  try {
-    transport.PrepareCall(TestAction, "ftp://127.0.0.1/Authenticate.asmx");
-    FAIL() << "no error";
-  } catch (const ESOAPHTTPException& e) {
-    EXPECT_EQ(e.Message(),
-              "Invalid url 'ftp://127.0.0.1/Authenticate.asmx' - only supports 'http' and "
-              "'https' schemes");
-  }
+  const auto error = ErrorOf<ESOAPHTTPException>(
+      [&] { transport.PrepareCall(TestAction, "ftp://127.0.0.1/Authenticate.asmx"); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message(),
+            "Invalid url 'ftp://127.0.0.1/Authenticate.asmx' - only supports 'http' and "
+            "'https' schemes");
   Post(server.Url("/"), "<e/>");
   EXPECT_EQ(server.Connections(), 1);
 }
 
 TEST_F(TransportTest, HandlerAfterASendCanCancelOrSendAgain) {
-  LoopbackServer server({{XmlAnswer("<first/>")}, {XmlAnswer("<second/>")}, {XmlAnswer("<third/>")}});
+  LoopbackServer server(
+      {{XmlAnswer("<first/>")}, {XmlAnswer("<second/>")}, {XmlAnswer("<third/>")}});
   std::vector<long> statuses;
   THandlerAnswer next = THandlerAnswer::SendAgain;
   transport.ErrorHandler = [&](const THandlerContext& context) {

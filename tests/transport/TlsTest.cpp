@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "TlsServerProcess.h"
 #include "TransportTest.h"
@@ -10,14 +11,11 @@
 
 TEST_F(TransportTest, SelfSignedCertificateIsRefusedWithTheReason) {
   TlsServerProcess server;
-  try {
-    Post(server.Url(), "<e/>");
-    FAIL() << "no error";
-  } catch (const ESOAPHTTPException& e) {
-    EXPECT_TRUE(e.Message().starts_with("SSL certificate problem: self-signed certificate"))
-        << e.Message();
-    EXPECT_TRUE(e.Message().ends_with(" - URL:" + server.Url() + " - SOAPAction:" + TestAction));
-  }
+  const auto error = ErrorOf<ESOAPHTTPException>([&] { Post(server.Url(), "<e/>"); });
+  ASSERT_TRUE(error);
+  EXPECT_TRUE(error->Message().starts_with("SSL certificate problem: self-signed certificate"))
+      << error->Message();
+  EXPECT_TRUE(error->Message().ends_with(" - URL:" + server.Url() + " - SOAPAction:" + TestAction));
 }
 
 TEST_F(TransportTest, CertificateIsAcceptedWhenItsCAIsTrusted) {

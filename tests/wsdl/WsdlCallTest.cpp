@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Authenticate.h"
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "Fixtures.h"
 #include "LoopbackServer.h"
@@ -111,16 +112,13 @@ TEST_F(WsdlCall, NoAddressFailsEveryCallWithoutFetchingAgain) {
                                           "name=\"AuthenticateSoapV1\" binding"))});
   Configure(documents);
   for (int call = 0; call < 2; ++call) {
-    try {
-      Call();
-      FAIL() << "no error";
-    } catch (const ESOAPHTTPException& e) {
-      EXPECT_EQ(e.Message(),
-                "Unable to retrieve the URL endpoint for Service/Port "
-                "'Authenticate'/'AuthenticateSoap' from WSDL '" +
-                    documents.Url("/Authenticate.asmx?wsdl") + "'");
-      EXPECT_EQ(e.StatusCode(), 0);
-    }
+    const auto error = ErrorOf<ESOAPHTTPException>([&] { Call(); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Message(),
+              "Unable to retrieve the URL endpoint for Service/Port "
+              "'Authenticate'/'AuthenticateSoap' from WSDL '" +
+                  documents.Url("/Authenticate.asmx?wsdl") + "'");
+    EXPECT_EQ(error->StatusCode(), 0);
   }
   EXPECT_EQ(documents.Requests().size(), 1u);
   EXPECT_TRUE(service.Requests().empty());

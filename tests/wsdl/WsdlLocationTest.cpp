@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "wsdl/WsdlLocation.h"
 
@@ -35,14 +36,13 @@ TEST(ImportLocation, ResolvesAgainstTheImportingDocument) {
 
 TEST(ImportLocation, DocumentFetchedOverHttpReachesNoLocalFile) {
   for (const char* written : {"file:///etc/passwd", "ftp://127.0.0.1/b.wsdl"}) {
-    try {
-      wsdl::ResolveImportLocation("http://127.0.0.1/a.wsdl", written);
-      ADD_FAILURE() << written;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(),
-                "A document fetched over HTTP may import only http or https documents, not '" +
-                    std::string(written) + "'");
-    }
+    SCOPED_TRACE(written);
+    const auto error = ErrorOf<Exception>(
+        [&] { wsdl::ResolveImportLocation("http://127.0.0.1/a.wsdl", written); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Message(),
+              "A document fetched over HTTP may import only http or https documents, not '" +
+                  std::string(written) + "'");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "Fixtures.h"
 #include "wsdl/TWSDLItems.h"
@@ -159,12 +160,10 @@ TEST(SameQualifiedName, ResolvesPrefixesThroughTheRootOnly) {
 TEST(WsdlRoot, OtherThanDefinitionsFailsEveryLookupAndStaysLoaded) {
   TWSDLItems wsdl(Fixture("xhtml.xml"));
   for (int call = 0; call < 2; ++call) {
-    try {
-      wsdl.FindPortBinding("Authenticate", "AuthenticateSoap");
-      FAIL() << "no error";
-    } catch (const Exception& e) {
-      EXPECT_STREQ(e.what(), "Interface not supported");
-    }
+    const auto error =
+        ErrorOf<Exception>([&] { wsdl.FindPortBinding("Authenticate", "AuthenticateSoap"); });
+    ASSERT_TRUE(error);
+    EXPECT_STREQ(error->what(), "Interface not supported");
     EXPECT_THROW(wsdl.FindPortAddress("Authenticate", "AuthenticateSoap"), Exception);
     EXPECT_THROW(wsdl.FindSoapAction("AuthenticateSoap", "UserAuth"), Exception);
     EXPECT_THROW(wsdl.FindBodyNamespace("AuthenticateSoap", "UserAuth"), Exception);

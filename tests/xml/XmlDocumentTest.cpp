@@ -10,19 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "ErrorOf.h"
 #include "Errors.h"
 #include "xml/XmlNode.h"
 
 namespace {
 
 std::string ParseFailure(std::string_view bytes) {
-  try {
-    ParseXmlDocument(bytes);
-  } catch (const EDOMParseError& e) {
-    return e.Message();
-  }
-  ADD_FAILURE() << "no parse error for: " << bytes;
-  return {};
+  SCOPED_TRACE(bytes);
+  const auto error = ErrorOf<EDOMParseError>([&] { ParseXmlDocument(bytes); });
+  return error ? error->Message() : std::string();
 }
 
 const xmlNode* Root(const XmlDocPtr& doc) { return xmlDocGetRootElement(doc.get()); }
