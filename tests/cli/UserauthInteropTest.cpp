@@ -61,6 +61,19 @@ std::string CheckedByPython(const std::string& jsonLines) {
   return checked;
 }
 
+// Runs userauth in TSV with `input` on a standard input left open, and sends it SIGINT once it
+// has written `lines` lines (an end of status -1 when it never did).
+UserauthEnd InterruptedAfter(const std::string& input, size_t lines) {
+  UserauthProcess process({"--wsdl-location", peer->WsdlUrl(), "--format", "tsv"});
+  process.Type(input);
+  if (!process.WaitFor([lines](const std::string& out, const std::string&) {
+        return LinesOf(out).size() >= lines;
+      }))
+    return {.status = -1, .out = process.Out(), .err = process.Err()};
+  process.Interrupt();
+  return process.Finish();
+}
+
 }  // namespace
 
 TEST(UserauthInterop, ABatchOfAThousandIsExactOnOneConnectionWithOneWsdlFetch) {
@@ -141,15 +154,9 @@ TEST(UserauthInterop, ALineThatIsNotUtf8IsRefusedByNumberAndTheOthersAreCalled) 
 }
 
 TEST(UserauthInterop, CtrlCEndsAfterTheCallUnderWayWithOnlyWholeLines) {
-  UserauthProcess process({"--wsdl-location", peer->WsdlUrl(), "--format", "tsv"});
   std::string input;
   for (int i = 0; i < 20000; ++i) input += "id-" + std::to_string(i) + "\n";
-  process.Type(input);
-  ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
-    return LinesOf(out).size() >= 20;
-  })) << process.Err();
-  process.Interrupt();
-  const UserauthEnd end = process.Finish();
+  const UserauthEnd end = InterruptedAfter(input, 20);
   EXPECT_EQ(end.status, 130);
   const std::vector<std::string> lines = LinesOf(end.out);
   EXPECT_TRUE(end.out.ends_with('\n'));
@@ -159,13 +166,7 @@ TEST(UserauthInterop, CtrlCEndsAfterTheCallUnderWayWithOnlyWholeLines) {
 }
 
 TEST(UserauthInterop, CtrlCWhileWaitingForInputEndsAtOnce) {
-  UserauthProcess process({"--wsdl-location", peer->WsdlUrl(), "--format", "tsv"});
-  process.Type("one\ntwo\n");  // and standard input stays open
-  ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
-    return LinesOf(out).size() >= 2;
-  })) << process.Err();
-  process.Interrupt();
-  const UserauthEnd end = process.Finish();
+  const UserauthEnd end = InterruptedAfter("one\ntwo\n", 2);  // standard input stays open
   EXPECT_EQ(end.status, 130);
   EXPECT_EQ(end.out, UnknownLine("one") + UnknownLine("two"));
 }
