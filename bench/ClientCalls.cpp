@@ -57,15 +57,17 @@ int Memory(THTTPRIO& rio, long count) {
   return 0;
 }
 
+// What the call adds above the caller's own text: the peak from the resident memory just before.
 int Big(THTTPRIO& rio, long mebibytes) {
   if (!Call(rio, AuthID)) return 1;
-  const long before = bench::PeakRssKiB();
   const std::u16string authId(static_cast<size_t>(mebibytes) << 20, u'7');
+  const long before = bench::CurrentRssKiB();
+  bench::ResetPeakRss();
   const bench::Stopwatch watch;
   if (!Call(rio, authId)) return 1;
   bench::PrintFigures({{"authid_mib", double(mebibytes)},
                        {"wall_ms", watch.WallMs()},
-                       {"peak_before_kib", double(before)},
+                       {"rss_before_kib", double(before)},
                        {"peak_rss_kib", double(bench::PeakRssKiB())}});
   return 0;
 }

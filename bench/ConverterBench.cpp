@@ -5,6 +5,7 @@
 #include <string>
 
 #include "soap/TOPToSoapDomConvert.h"
+#include "soap/UserAuthResponse.h"
 
 namespace {
 
@@ -35,19 +36,40 @@ void BM_BuildRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildRequest);
 
-void ReadAnswer(benchmark::State& state, const std::string& answer) {
-  TOPToSoapDomConvert converter;
-  for (auto _ : state) benchmark::DoNotOptimize(converter.ReadResponse(answer));
+// `read` on `answer`, over and over.
+template <typename Read>
+void ReadAnswer(benchmark::State& state, const std::string& answer, Read read) {
+  for (auto _ : state) benchmark::DoNotOptimize(read(answer));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
 }
 
-void BM_ReadTypicalAnswer(benchmark::State& state) { ReadAnswer(state, TypicalAnswer); }
+// The converter's reading: the streaming pass, which takes these answers.
+std::unique_ptr<ResultInfo> Converted(const std::string& answer) {
+  return TOPToSoapDomConvert().ReadResponse(answer);
+}
+
+const std::string& Large() {
+  static const std::string answer = LargeAnswer();
+  return answer;
+}
+
+void BM_ReadTypicalAnswer(benchmark::State& state) {
+  ReadAnswer(state, TypicalAnswer, Converted);
+}
 BENCHMARK(BM_ReadTypicalAnswer);
 
-void BM_ReadLargeAnswer(benchmark::State& state) {
-  static const std::string answer = LargeAnswer();
-  ReadAnswer(state, answer);
-}
+void BM_ReadLargeAnswer(benchmark::State& state) { ReadAnswer(state, Large(), Converted); }
 BENCHMARK(BM_ReadLargeAnswer)->Unit(benchmark::kMillisecond);
+
+// The same answers through the tree reader alone, which reads the shapes the streaming one leaves.
+void BM_TreeReadTypicalAnswer(benchmark::State& state) {
+  ReadAnswer(state, TypicalAnswer, ReadUserAuthResponse);
+}
+BENCHMARK(BM_TreeReadTypicalAnswer);
+
+void BM_TreeReadLargeAnswer(benchmark::State& state) {
+  ReadAnswer(state, Large(), ReadUserAuthResponse);
+}
+BENCHMARK(BM_TreeReadLargeAnswer)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,6 +26,8 @@ double ProcessCpuMs();
 // Resident memory now, and the peak of the process, in KiB.
 long CurrentRssKiB();
 long PeakRssKiB();
+// Starts the peak afresh from the resident memory now.
+void ResetPeakRss();
 
 // Prints "name=value name=value ..." and a line end to stdout.
 void PrintFigures(std::initializer_list<std::pair<std::string_view, double>> figures);

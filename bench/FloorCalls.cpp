@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "Figures.h"
+#include "FloorCurl.h"
 
 namespace {
 
@@ -69,20 +70,9 @@ bool TakeTexts(const std::string& answer) {
 
 class Poster {
  public:
-  Poster(const std::string& url, const std::string& request) : handle_(curl_easy_init()) {
-    for (const char* line : {"Accept:", "Expect:", "SOAPAction: \"http://tempuri.org/UserAuth\"",
-                             "Content-Type: text/xml; charset=\"utf-8\""})
-      headers_ = curl_slist_append(headers_, line);
-    curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle_, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(handle_, CURLOPT_USERAGENT, "Desktop SOAP 1.2");
-    curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headers_);
-    curl_easy_setopt(handle_, CURLOPT_POST, 1L);
-    curl_easy_setopt(handle_, CURLOPT_POSTFIELDS, request.data());
-    curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.size()));
-    curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &Append);
-    curl_easy_setopt(handle_, CURLOPT_WRITEDATA, &answer_);
+  Poster(const std::string& url, const std::string& request)
+      : handle_(curl_easy_init()), headers_(FloorHeaders()) {
+    SetFloorOptions(handle_, url.c_str(), request, headers_, &Append, &answer_);
   }
   ~Poster() {
     curl_easy_cleanup(handle_);
@@ -98,7 +88,7 @@ class Poster {
 
  private:
   CURL* handle_;
-  curl_slist* headers_ = nullptr;
+  curl_slist* headers_;
   std::string answer_;
 };
 

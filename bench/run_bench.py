@@ -65,7 +65,7 @@ class Nginx:
     def __init__(self, directory, port):
         self.port = port
         self.proc = subprocess.Popen(
-            ["nginx", "-p", directory, "-c", os.path.join(directory, "nginx.conf"),
+            PINNING["server"] + ["nginx", "-p", directory, "-c", os.path.join(directory, "nginx.conf"),
              "-e", os.path.join(directory, "error.log")],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 10
@@ -90,8 +90,18 @@ class Nginx:
                 self.proc.wait()
 
 
+# The cores the measured programs run on (--cpus), and nginx (--server-cpus): fixed cores keep
+# other work on a shared machine from moving them around.
+PINNING = {"programs": [], "server": []}
+
+
+def pinned(argv, who="programs"):
+    return PINNING[who] + argv
+
+
 def run(argv, env=None, timeout=600):
     """Runs one program; its figures line, wall ms from exec to exit, CPU ms and peak RSS KiB."""
+    argv = pinned(argv)
     start = time.monotonic_ns()
     child_env = dict(os.environ, BENCH_EXEC_NS=str(start), **(env or {}))
     proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=child_env)
@@ -109,6 +119,7 @@ def run(argv, env=None, timeout=600):
 
 def run_usage(argv, env=None):
     """As run(), with the child's own CPU time and peak RSS from wait4."""
+    argv = pinned(argv)
     start = time.monotonic_ns()
     child_env = dict(os.environ, BENCH_EXEC_NS=str(start), **(env or {}))
     proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=child_env)
@@ -132,7 +143,7 @@ def run_userauth(program, wsdl_url, ids_file, calls, directory):
     err_file = os.path.join(directory, "userauth.err")
     with open(ids_file, "rb") as ids, open(out_file, "wb") as out, open(err_file, "wb") as err:
         start = time.monotonic_ns()
-        proc = subprocess.Popen([program, "--wsdl-location", wsdl_url, "--format", "tsv"],
+        proc = subprocess.Popen(pinned([program, "--wsdl-location", wsdl_url, "--format", "tsv"]),
                                 stdin=ids, stdout=out, stderr=err)
         _, status, usage = os.wait4(proc.pid, 0)
         wall = (time.monotonic_ns() - start) / 1e6
@@ -186,6 +197,13 @@ def alternate(reps, pairs):
     return samples
 
 
+def added_by_big_call(samples, request_bytes):
+    """What the 32 MiB AuthID call adds above the resident memory before it (the caller's UTF-16
+    text included), as a multiple of its request's size (the AuthID's bytes and the rest)."""
+    added = statistics.median(s["peak_rss_kib"] - s["rss_before_kib"] for s in samples) * 1024
+    return added / ((32 << 20) + request_bytes)
+
+
 def ratio(a, b):
     return statistics.median(a) / statistics.median(b)
 
@@ -202,8 +220,12 @@ def main():
     parser.add_argument("--memory-calls", type=int, default=100000)
     parser.add_argument("--first-samples", type=int, default=21)
     parser.add_argument("--micro-time", default="0.5")
+    parser.add_argument("--cpus", default="12,13", help="cores of the measured programs")
+    parser.add_argument("--server-cpus", default="10,11", help="cores of nginx")
     parser.add_argument("--warm-only", action="store_true", help="stop after the warm loop")
     args = parser.parse_args()
+    PINNING["programs"] = ["taskset", "-c", args.cpus] if args.cpus else []
+    PINNING["server"] = ["taskset", "-c", args.server_cpus] if args.server_cpus else []
     bench = os.path.join(os.path.abspath(args.build), "bench")
     prog = lambda name: os.path.join(bench, name)
 
@@ -233,6 +255,9 @@ def main():
         large_url = base + "/Large.asmx?wsdl"
         address = base + "/Authenticate.asmx"
         print("## Run of %s" % time.strftime("%Y-%m-%d %H:%M %Z"))
+        print("\nLoad average at the start: %.1f %.1f %.1f (1, 5, 15 min) on %d cores; programs on "
+              "cores %s, nginx on %s" % (os.getloadavg() + (os.cpu_count(), args.cpus or "any",
+                                                            args.server_cpus or "any")))
         print("\nServer: nginx on 127.0.0.1:%d; large WSDL %d bytes; answer %d bytes; request %d bytes"
               % (port, os.path.getsize(large_file), len(answer.encode()), os.path.getsize(request)))
 
@@ -246,7 +271,7 @@ def main():
             print("\n### Micro-benchmarks\n\n```")
             sys.stdout.flush()
             for name in ("converter_bench", "wsdl_lookup_bench"):
-                out = subprocess.run([prog(name), "--benchmark_min_time=" + args.micro_time],
+                out = subprocess.run(pinned([prog(name), "--benchmark_min_time=" + args.micro_time]),
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True)
                 print("\n".join(l for l in out.stdout.decode().splitlines()
                                  if l.startswith("BM_")))
@@ -257,6 +282,7 @@ def main():
         warm = alternate(args.reps, [
             ("client", lambda: run([prog("client_calls"), "loop", wsdl_url, n])[0]),
             ("floor", lambda: run([prog("floor_calls"), "loop", address, request, n])[0]),
+            ("gSOAP", lambda: run([prog("gsoap_calls"), "loop", address, n])[0]),
             ("client, large WSDL", lambda: run([prog("client_calls"), "loop", large_url, n])[0]),
             ("userauth, AuthIDs from a file (whole process)",
              lambda: run_userauth(userauth, wsdl_url, ids_file, args.calls, directory)),
@@ -316,11 +342,13 @@ def main():
             ["RSS after %d warm-up calls" % 100, "%d KiB" % memory["rss_start_kib"]],
             ["RSS after %d calls" % memory["calls"], "%d KiB" % memory["rss_end_kib"]],
             ["highest of ten samples on the way", "%d KiB" % memory["rss_max_kib"]],
-            ["32 MiB AuthID: peak RSS before the call",
-             med([b["peak_before_kib"] / 1024 for b in big]) + " MiB"],
-            ["32 MiB AuthID: peak RSS after the call",
+            ["32 MiB AuthID: resident before the call (its 64 MiB UTF-16 text made)",
+             med([b["rss_before_kib"] / 1024 for b in big]) + " MiB"],
+            ["32 MiB AuthID: peak during the call",
              med([b["peak_rss_kib"] / 1024 for b in big]) + " MiB"],
             ["32 MiB AuthID: call wall time", med(column(big, "wall_ms")) + " ms"],
+            ["32 MiB AuthID: added above the caller's text, / the request's size",
+             "%.3f" % added_by_big_call(big, os.path.getsize(request))],
         ])
 
         # Window start-up.
@@ -336,9 +364,12 @@ def main():
 
         fw = lambda name, key: column(first[name], key)
         goals = [
-            ("warm calls/s, client / floor", ratio(per["client"][0], per["floor"][0]), "≥ 0.95"),
+            ("warm calls/s, client / gSOAP", ratio(per["client"][0], per["gSOAP"][0]), "≥ 1.0"),
+            ("warm CPU per call, client / gSOAP", ratio(per["client"][1], per["gSOAP"][1]),
+             "≤ 1.0"),
+            ("warm calls/s, client / floor", ratio(per["client"][0], per["floor"][0]), "≥ 1.0"),
             ("warm CPU per call, client / floor", ratio(per["client"][1], per["floor"][1]),
-             "≤ 1.1"),
+             "—"),
             ("first call wall, client / floor",
              ratio(fw("client", "process_wall_ms"),
                    fw("floor (GET + parse + POST)", "process_wall_ms")), "≤ 1.2"),
@@ -358,8 +389,9 @@ def main():
         ]
         table("Ratios (medians of this run)", ["ratio", "value", "goal"],
               [[name, "%.3f" % value, goal] for name, value, goal in goals])
-        print("\nWarm loop, client / floor: %.3f× the calls/s, %.3f× the CPU per call"
-              % (goals[0][1], goals[1][1]))
+        print("\nWarm loop, client / gSOAP: %.3f× the calls/s, %.3f× the CPU per call; "
+              "client / floor: %.3f× the calls/s" % (goals[0][1], goals[1][1], goals[2][1]))
+        print("\nLoad average at the end: %.1f %.1f %.1f" % os.getloadavg())
     finally:
         if nginx:
             nginx.stop()

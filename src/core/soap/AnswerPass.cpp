@@ -1,5 +1,6 @@
 #include "soap/AnswerPass.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Errors.h"
@@ -99,8 +100,10 @@ void AnswerPass::End() {
 void AnswerPass::Text(std::string_view text) {
   if (field_) {
     if (!fieldNonBlank_) fieldNonBlank_ = !IsBlankText(text);
-    if (field_->size() >= LargeField && field_->capacity() < answerSize_)
-      field_->reserve(answerSize_);
+    // A piece gives at most one UTF-16 unit per byte.
+    const std::size_t room = field_->size() + text.size();
+    if (room > field_->capacity())
+      field_->reserve(room >= LargeField ? std::max(answerSize_, room) : room);
     AppendUtf16(text, *field_);
   } else if (part_) {
     part_->run += text;
@@ -189,9 +192,10 @@ void AnswerPass::StartFaultPart(const ElementStart& element) {
   partIsDetail_ = index == Detail;
   if (!partIsDetail_) return;
   if (element.namespaces > 0 || element.attributes > 0) return Decline();
-  detailMarkup_ = "<";
-  if (!element.prefix.empty()) detailMarkup_.append(element.prefix).append(":");
-  detailMarkup_.append(element.name).append("/>");
+  std::string qualified(element.prefix);
+  if (!qualified.empty()) qualified += ':';
+  qualified += element.name;
+  detailMarkup_ = '<' + qualified + "/>";
 }
 
 // A part holds one text at most; a detail, being written as markup, nothing but blank text.

@@ -85,20 +85,33 @@ struct ParserCtxtDeleter {
   void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
 };
 
-// Hands the parser the next piece of the message. The parser keeps only the pieces it has not
-// read yet, so it holds no copy of a large message; a view of the message itself would not do,
-// as libxml2 reads one byte past the end of its input.
-int ReadPiece(void* rest, char* buffer, int room) {
-  auto& unread = *static_cast<std::string_view*>(rest);
-  const std::size_t length = std::min(unread.size(), static_cast<std::size_t>(room));
-  unread.copy(buffer, length);
-  unread.remove_prefix(length);
+// A message up to this size is parsed from a whole copy; a larger one is handed over in pieces,
+// so that no copy of it is made.
+constexpr std::size_t CopiedMessageLimit = std::size_t{1} << 20;
+
+// Hands the parser the next piece of a large message; it keeps only what it has not read yet.
+int ReadPiece(void* unread, char* buffer, int room) {
+  auto& rest = *static_cast<std::string_view*>(unread);
+  const std::size_t length = std::min(rest.size(), static_cast<std::size_t>(room));
+  rest.copy(buffer, length);
+  rest.remove_prefix(length);
   return static_cast<int>(length);
 }
 
+// A whole copy has nothing more to read: without a read callback the parser does not ask for
+// more input at each step, which costs more than the copy. (The parser's limit on a lookahead
+// of 10 MB, which comes with a missing callback, lies far above the copy's size.)
+xmlParserInputBuffer* MessageInput(std::string_view& unread) {
+  if (unread.size() > CopiedMessageLimit)
+    return xmlParserInputBufferCreateIO(ReadPiece, nullptr, &unread, XML_CHAR_ENCODING_NONE);
+  xmlParserInputBuffer* buffer = xmlParserInputBufferCreateMem(
+      unread.data(), static_cast<int>(unread.size()), XML_CHAR_ENCODING_NONE);
+  if (buffer) buffer->readcallback = nullptr;
+  return buffer;
+}
+
 bool PushMessage(xmlParserCtxt* parser, std::string_view& unread) {
-  xmlParserInputBuffer* buffer =
-      xmlParserInputBufferCreateIO(ReadPiece, nullptr, &unread, XML_CHAR_ENCODING_NONE);
+  xmlParserInputBuffer* buffer = MessageInput(unread);
   if (!buffer) return false;
   xmlParserInput* input = xmlNewIOInputStream(parser, buffer, XML_CHAR_ENCODING_NONE);
   if (!input) {

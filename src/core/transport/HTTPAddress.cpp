@@ -33,7 +33,7 @@ std::string Part(CURLU* url, CURLUPart which, unsigned int flags = 0) {
 }  // namespace
 
 bool HoldsLineBreak(const std::string& text) {
-  return text.find_first_of("\r\n") != std::string::npos;
+  return std::ranges::any_of(text, [](char c) { return c == '\r' || c == '\n'; });
 }
 
 HTTPAddress ParseHTTPAddress(const std::string& url) {

@@ -22,14 +22,21 @@ int IdleWatch::OnProgress(void* self, curl_off_t, curl_off_t downNow, curl_off_t
 int IdleWatch::Check(curl_off_t down, curl_off_t up) {
   if (limit_ <= std::chrono::milliseconds::zero()) return 0;
   const Clock::time_point now = Clock::now();
-  curl_off_t connected = 0;  // microseconds until the request could go out; 0 while connecting
-  curl_easy_getinfo(handle_, CURLINFO_PRETRANSFER_TIME_T, &connected);
-  if (down != down_ || up != up_ || connected == 0) {
+  const bool moved = down != down_ || up != up_ || moves_ != movesSeen_;
+  if (moved || Connecting()) {
     down_ = down;
     up_ = up;
+    movesSeen_ = moves_;
     last_ = now;
     return 0;
   }
   expired_ = now - last_ >= limit_;
   return expired_ ? 1 : 0;
+}
+
+// libcurl gives the time until the request could go out, 0 while it is still connecting.
+bool IdleWatch::Connecting() const {
+  curl_off_t connected = 0;
+  curl_easy_getinfo(handle_, CURLINFO_PRETRANSFER_TIME_T, &connected);
+  return connected == 0;
 }
