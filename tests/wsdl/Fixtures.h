@@ -3,10 +3,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "MessageOf.h"
 
 #include "Errors.h"
 #include "platform/Utf8Path.h"
@@ -22,16 +23,6 @@ inline std::string TemporaryFolderName(const std::string& tag) {
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
   return platform::Utf8Of(std::filesystem::temp_directory_path() /
                           platform::PathOf(tag + "-" + std::to_string(now)));
-}
-
-// The message of the error `action` raises, or "no error".
-inline std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 // A load failure of `location` with its reason, as the document object reports it.

@@ -29,9 +29,13 @@ class OpenFile {
   throw FileError(AbsoluteName(name), reason);
 }
 
+FileTooLarge TooLarge(const std::string& name) {
+  return FileTooLarge(AbsoluteName(name), "File too large");
+}
+
 }  // namespace
 
-std::string ReadRegularFile(const std::string& name) {
+std::string ReadRegularFile(const std::string& name, std::uint64_t maxBytes) {
   const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) FailOnFile(name);
   const OpenFile file(fd);
@@ -41,6 +45,7 @@ std::string ReadRegularFile(const std::string& name) {
   if (!S_ISREG(status.st_mode))
     FailOnFile(name, S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
   if (flock(fd, LOCK_SH | LOCK_NB) != 0) FailOnFile(name);
+  if (static_cast<std::uint64_t>(status.st_size) > maxBytes) throw TooLarge(name);
   std::string bytes;
   char buffer[65536];
   for (;;) {
@@ -48,6 +53,7 @@ std::string ReadRegularFile(const std::string& name) {
     if (count < 0) FailOnFile(name);
     if (count == 0) return bytes;
     bytes.append(buffer, static_cast<size_t>(count));
+    if (bytes.size() > maxBytes) throw TooLarge(name);
   }
 }
 

@@ -30,9 +30,13 @@ std::string SystemReason(DWORD code) {
   throw FileError(AbsoluteName(name), reason);
 }
 
+FileTooLarge TooLarge(const std::string& name) {
+  return FileTooLarge(AbsoluteName(name), "File too large");
+}
+
 }  // namespace
 
-std::string ReadRegularFile(const std::string& name) {
+std::string ReadRegularFile(const std::string& name, std::uint64_t maxBytes) {
   // Shared for reading only: others may read the file meanwhile, but not write it.
   const HANDLE opened = CreateFileW(PathOf(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -40,6 +44,9 @@ std::string ReadRegularFile(const std::string& name) {
   const FileHandle file(opened);
   // A device or a pipe may have no end to read to: it would hold the window for ever.
   if (GetFileType(opened) != FILE_TYPE_DISK) FailOnFile(name, "Not a regular file");
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(opened, &size)) FailOnFile(name);
+  if (static_cast<std::uint64_t>(size.QuadPart) > maxBytes) throw TooLarge(name);
   std::string bytes;
   char buffer[65536];
   for (;;) {
@@ -47,6 +54,7 @@ std::string ReadRegularFile(const std::string& name) {
     if (!ReadFile(opened, buffer, sizeof buffer, &count, nullptr)) FailOnFile(name);
     if (count == 0) return bytes;
     bytes.append(buffer, count);
+    if (bytes.size() > maxBytes) throw TooLarge(name);
   }
 }
 

@@ -7,19 +7,27 @@
 
 namespace {
 
+std::string CannotOpen(const std::string& name, const std::string& reason) {
+  return "Cannot open file \"" + WithoutPassword(name) + "\". " + reason;
+}
+
 // The whole file, or the error the user sees, naming the file without a password it may hold.
-std::string ReadFile(const std::string& name) {
+// A file over the limit is refused from its size, before any of it is read.
+std::string ReadFile(const std::string& name, ByteLimit limit) {
   try {
-    return platform::ReadRegularFile(name);
+    return platform::ReadRegularFile(name, limit.bytes);
+  } catch (const platform::FileTooLarge& e) {
+    throw Exception(CannotOpen(e.Name, "The file is larger than the limit of " + LimitText(limit)));
   } catch (const platform::FileError& e) {
-    throw Exception("Cannot open file \"" + WithoutPassword(e.Name) + "\". " + e.what());
+    throw Exception(CannotOpen(e.Name, e.what()));
   }
 }
 
 }  // namespace
 
 std::string TStreamLoader::Load(const std::string& location) {
-  if (!wsdl::IsHttpLocation(location)) return ReadFile(location);
+  if (!wsdl::IsHttpLocation(location)) return ReadFile(location, MaxDocumentSize);
+  transport_.MaxAnswerSize = MaxDocumentSize;
   // Settings given to the loader win; without them, a login the user gave the transport at a
   // prompt is kept for the fetches that follow (imports are fetched on every lookup).
   if (!UserName.empty() || !Password.empty()) {
