@@ -40,7 +40,9 @@ CredentialsDialog::CredentialsDialog(const THandlerContext& context)
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
-  userName_->setFocus();
+  // After a refused login only the password is to be typed again.
+  userName_->setText(QString::fromStdString(context.UserName));
+  (context.UserName.empty() ? userName_ : password_)->setFocus();
 }
 
 QString CredentialsDialog::UserName() const { return userName_->text(); }

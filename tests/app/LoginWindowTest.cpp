@@ -1,5 +1,6 @@
 // A click on the call button against servers that demand a login: the real dialog, driven
-// offscreen, for the WSDL fetch and for the call, each on its own transport.
+// offscreen, for the WSDL fetch and for the call, each on its own transport, sharing the logins
+// the user gives.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <initializer_list>
 
+#include "AuthServerProcess.h"
 #include "CapturedPeer.h"
 #include "CredentialsDialog.h"
 #include "FormDriver.h"
@@ -29,6 +31,8 @@ std::string Challenge(std::string_view realm) {
 struct SeenDialog {
   bool ownedByDesktop;
   QStringList lines;  // the texts of its labels, in order
+  QString userName;   // what its fields held when it opened
+  QString password;
 };
 
 // Answers every login dialog that opens with the next login (OK), or with Cancel when none is
@@ -45,7 +49,9 @@ class DialogDriver : public QObject {
   void Look() {
     auto* dialog = qobject_cast<CredentialsDialog*>(QApplication::activeModalWidget());
     if (!dialog || !dialog->isVisible()) return;
-    SeenDialog seen{dialog->parentWidget() == nullptr, {}};
+    auto* userName = dialog->findChild<QLineEdit*>("UserNameEdit");
+    auto* password = dialog->findChild<QLineEdit*>("PasswordEdit");
+    SeenDialog seen{dialog->parentWidget() == nullptr, {}, userName->text(), password->text()};
     for (QLabel* label : dialog->findChildren<QLabel*>()) seen.lines << label->text();
     seen_.push_back(seen);
     auto* buttons = dialog->findChild<QDialogButtonBox*>();
@@ -53,8 +59,9 @@ class DialogDriver : public QObject {
       QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
       return;
     }
-    QTest::keyClicks(dialog->findChild<QLineEdit*>("UserNameEdit"), logins_[next_].first);
-    QTest::keyClicks(dialog->findChild<QLineEdit*>("PasswordEdit"), logins_[next_].second);
+    userName->clear();
+    QTest::keyClicks(userName, logins_[next_].first);
+    QTest::keyClicks(password, logins_[next_].second);
     ++next_;
     QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }
@@ -127,4 +134,22 @@ TEST_F(LoginWindowTest, ARefusedLoginAsksAgainAndCancelEndsSilently) {
   ASSERT_EQ(driver.Seen().size(), 2u);
   EXPECT_FALSE(driver.Seen()[0].lines.join("\n").contains("refused"));
   EXPECT_TRUE(driver.Seen()[1].lines.join("\n").contains("refused"));
+}
+
+// The WSDL document and the service behind one server and realm: the login given for the fetch
+// serves the call, and a refused one keeps its user name in the dialog that asks again.
+TEST(OneLoginWindowTest, OneServerAndRealmAsksOnceForTheFetchAndTheCall) {
+  const AuthServerProcess server("Basic", "alice", "s3cret!", "Staff", true);
+  TForm1 form(server.Url() + "Authenticate.asmx?wsdl");
+  MessageBoxWatcher boxes;
+  DialogDriver driver{{"alice", "wrong"}, {"alice", "s3cret!"}};
+  ClickWith(form, "10001");
+  ClickWith(form, "10002");
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(OutputFields(form)[2], QString::fromUtf8("张三"));
+  ASSERT_EQ(driver.Seen().size(), 2u);
+  EXPECT_EQ(driver.Seen()[0].userName, "");
+  EXPECT_TRUE(driver.Seen()[1].lines.join("\n").contains("refused"));
+  EXPECT_EQ(driver.Seen()[1].userName, "alice");
+  EXPECT_EQ(driver.Seen()[1].password, "");
 }

@@ -64,15 +64,19 @@ class FaultCall : public ProxyCall {
 TEST_F(FaultCall, ExchangeFailuresCloseTheSession) {
   const std::string envelope = PersonAnswer();
   const Fault faults[] = {
-      {"reset in the middle of the answer",
-       ResetAfter(XmlAnswer(envelope).substr(0, XmlAnswer(envelope).size() / 2)),
-       TransportError("Recv failure: Connection reset by peer"), 2},
-      {"closed before any answer", CloseUnanswered(), TransportError("Empty reply from server"), 2},
-      {"HTML error page as 500",
-       Answer(ServerError("text/html", "<html><body>Server Error</body></html>")),
-       Exactly("Received content of invalid Content-Type setting: text/html - SOAP expects "
-               "\"text/xml\""),
-       2},
+      {.name = "reset in the middle of the answer",
+       .reply = ResetAfter(XmlAnswer(envelope).substr(0, XmlAnswer(envelope).size() / 2)),
+       .expected = TransportError("Recv failure: "),  // then the system's text for a reset
+       .connections = 2},
+      {.name = "closed before any answer",
+       .reply = CloseUnanswered(),
+       .expected = TransportError("Empty reply from server"),
+       .connections = 2},
+      {.name = "HTML error page as 500",
+       .reply = Answer(ServerError("text/html", "<html><body>Server Error</body></html>")),
+       .expected = Exactly("Received content of invalid Content-Type setting: text/html - SOAP "
+                           "expects \"text/xml\""),
+       .connections = 2},
   };
   for (const Fault& fault : faults) Run(fault);
 }
@@ -80,27 +84,35 @@ TEST_F(FaultCall, ExchangeFailuresCloseTheSession) {
 TEST_F(FaultCall, UnreadableAnswersKeepTheSession) {
   const std::string part = "--MIMEb\r\nContent-Type: text/xml\r\n\r\n" + PersonAnswer();
   const Fault faults[] = {
-      {"truncated multipart answer",
-       Answer(MultipartHead + "Content-Length: " + std::to_string(part.size()) + "\r\n\r\n" + part),
-       Exactly("Error reading from Mime Request Stream"), 1},
-      {"200 with an empty body", Answer(XmlAnswer("")), Exactly("Document is empty\r\nLine: 1\r\n"),
-       1},
-      {"HTML error page as 500 with a charset",
-       Answer(
+      {.name = "truncated multipart answer",
+       .reply = Answer(MultipartHead + "Content-Length: " + std::to_string(part.size()) +
+                       "\r\n\r\n" + part),
+       .expected = Exactly("Error reading from Mime Request Stream"),
+       .connections = 1},
+      {.name = "200 with an empty body",
+       .reply = Answer(XmlAnswer("")),
+       .expected = Exactly("Document is empty\r\nLine: 1\r\n"),
+       .connections = 1},
+      {.name = "HTML error page as 500 with a charset",
+       .reply = Answer(
            ServerError("text/html; charset=utf-8", "<html><body>Server Error<br></body></html>")),
-       [](const std::string& message, const std::string&) {
-         EXPECT_TRUE(message.ends_with("\r\nLine: 1\r\n<html><body>Server Error<br></body></htm"))
-             << message;
-       },
-       1},
+       .expected =
+           [](const std::string& message, const std::string&) {
+             EXPECT_TRUE(
+                 message.ends_with("\r\nLine: 1\r\n<html><body>Server Error<br></body></htm"))
+                 << message;
+           },
+       .connections = 1},
   };
   for (const Fault& fault : faults) Run(fault);
 }
 
 TEST_F(FaultCall, ServerThatNeverAnswersEndsByTheIdleTimeout) {
   IdleTimeout = std::chrono::milliseconds(1000);
-  Run({"accepted and never answered", NeverAnswer(),
-       TransportError("Operation timed out: no data moved for 1000 milliseconds"), 2});
+  Run({.name = "accepted and never answered",
+       .reply = NeverAnswer(),
+       .expected = TransportError("Operation timed out: no data moved for 1000 milliseconds"),
+       .connections = 2});
 }
 
 // One byte a second keeps the exchange alive; it ends by the idle rule only once the bytes stop.
@@ -112,8 +124,10 @@ TEST_F(FaultCall, SlowDripEndsOnlyAfterItStops) {
       "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n"
       "Content-Length: " +
       std::to_string(envelope.size()) + "\r\n\r\n";
-  Run({"slow drip", Drip(head, envelope.substr(0, 4), delivered),
-       TransportError("Operation timed out: no data moved for 2000 milliseconds"), 2});
+  Run({.name = "slow drip",
+       .reply = Drip(head, envelope.substr(0, 4), delivered),
+       .expected = TransportError("Operation timed out: no data moved for 2000 milliseconds"),
+       .connections = 2});
   EXPECT_EQ(delivered, 4) << "the exchange gave up while bytes were still coming";
 }
 

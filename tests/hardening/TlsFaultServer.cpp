@@ -9,10 +9,7 @@
 
 TlsFaultServer::TlsFaultServer(const std::vector<ServerCertificate>& certificates,
                                const std::string& answer) {
-  char pattern[] = "/tmp/authtest-tls-fault-XXXXXX";
-  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-  directory_ = pattern;
-  MakeCertificate(directory_, "ca", "", "");
+  directory_ = MakeCADirectory("authtest-tls-fault");
   MakeCertificate(directory_, "trusted", "127.0.0.1", "ca");
   MakeCertificate(directory_, "self-signed", "127.0.0.1", "");
   MakeCertificate(directory_, "other-host", "other.example", "ca");

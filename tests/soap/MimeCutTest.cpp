@@ -52,21 +52,30 @@ TEST(FirstMimePartBody, Failures) {
     const char* name;
     std::string answer;
     std::string message;
-    bool convertError;
+    bool convertError = false;
   };
   const Case cases[] = {
-      {"no closing boundary", "--b\r\nA: 1\r\n\r\n<a/>\r\n",
-       "Error reading from Mime Request Stream", false},
-      {"header lines up to the end", "--b\r\nA: 1", "Error reading from Mime Request Stream",
-       false},
-      {"too few bytes", "--b\r\nContent-Length: 5\r\n\r\nabcd",
-       "Insufficient data for Content-Length", false},
-      {"no number", "--b\r\nContent-Length: 12a\r\n\r\nabc", "'12a' is not a valid integer value",
-       true},
-      {"empty number", "--b\r\nContent-Length: \r\n\r\nabc", "'' is not a valid integer value",
-       true},
-      {"bytes beyond ASCII, read as ISO-8859-1", "--b\r\nContent-Length: 1\xB2\xFF\r\n\r\nabc",
-       "'1\xC2\xB2\xC3\xBF' is not a valid integer value", true},
+      {.name = "no closing boundary",
+       .answer = "--b\r\nA: 1\r\n\r\n<a/>\r\n",
+       .message = "Error reading from Mime Request Stream"},
+      {.name = "header lines up to the end",
+       .answer = "--b\r\nA: 1",
+       .message = "Error reading from Mime Request Stream"},
+      {.name = "too few bytes",
+       .answer = "--b\r\nContent-Length: 5\r\n\r\nabcd",
+       .message = "Insufficient data for Content-Length"},
+      {.name = "no number",
+       .answer = "--b\r\nContent-Length: 12a\r\n\r\nabc",
+       .message = "'12a' is not a valid integer value",
+       .convertError = true},
+      {.name = "empty number",
+       .answer = "--b\r\nContent-Length: \r\n\r\nabc",
+       .message = "'' is not a valid integer value",
+       .convertError = true},
+      {.name = "bytes beyond ASCII, read as ISO-8859-1",
+       .answer = "--b\r\nContent-Length: 1\xB2\xFF\r\n\r\nabc",
+       .message = "'1\xC2\xB2\xC3\xBF' is not a valid integer value",
+       .convertError = true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

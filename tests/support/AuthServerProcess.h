@@ -10,8 +10,11 @@
 
 class AuthServerProcess {
  public:
+  // With `asService`, the right credentials get the ASP.NET service's recorded answers instead
+  // of "<ok/>": its WSDL document (addresses moved to this server) for a GET, the sample
+  // person's answer for a POST.
   AuthServerProcess(const std::string& scheme, const std::string& userName,
-                    const std::string& password, const std::string& realm);
+                    const std::string& password, const std::string& realm, bool asService = false);
 
   // "http://127.0.0.1:<port>/".
   std::string Url() const;

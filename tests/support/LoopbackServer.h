@@ -12,7 +12,7 @@
 #include <vector>
 
 struct ScriptedReply {
-  std::string bytes;                   // written as they stand
+  std::string bytes{};                 // written as they stand
   std::chrono::milliseconds delay{0};  // waited before writing
   bool closeAfter = false;             // the connection is closed once the bytes are written
   bool neverAnswer = false;            // the request is read and left unanswered

@@ -10,10 +10,7 @@
 #include "TestCertificates.h"
 
 PrivateCA::PrivateCA() {
-  char pattern[] = "/tmp/authtest-private-ca-XXXXXX";
-  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-  directory_ = pattern;
-  MakeCertificate(directory_, "ca", "", "");
+  directory_ = MakeCADirectory("authtest-private-ca");
   MakeCertificate(directory_, "server", "127.0.0.1", "ca");
   MakeCertificate(directory_, "client", "test.client", "ca");
   const std::string pass = std::string("pass:") + Passphrase;

@@ -1,5 +1,8 @@
 #include "TestCertificates.h"
 
+#include <stdlib.h>
+
+#include <stdexcept>
 #include <vector>
 
 #include "ServerProcess.h"
@@ -20,4 +23,11 @@ void MakeCertificate(const std::string& directory, const std::string& name,
     arguments.insert(arguments.end(), {"-CA", directory + "/" + signer + ".pem", "-CAkey",
                                        directory + "/" + signer + ".key"});
   RunToEnd(std::move(arguments));
+}
+
+std::string MakeCADirectory(const std::string& prefix) {
+  std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  MakeCertificate(pattern, "ca", "", "");
+  return pattern;
 }

@@ -3,6 +3,9 @@
 
 #include <string>
 
+// A new folder "/tmp/PREFIX-XXXXXX" holding a test CA: ca.pem and ca.key.
+std::string MakeCADirectory(const std::string& prefix);
+
 // An EC key NAME.key and certificate NAME.pem in `directory` for `host` (an IP address or a DNS
 // name; empty: a CA's certificate, with no host), signed by SIGNER.pem and SIGNER.key there, or
 // by itself when `signer` is empty.

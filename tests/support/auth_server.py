@@ -1,7 +1,12 @@
 """An HTTP server on 127.0.0.1 for tests that demands a login by Basic or Digest (RFC 7617,
 RFC 7616 with MD5 and qop=auth). Prints its port, then answers every request that carries the
 right credentials with 200 and the XML body <ok/>, every other with 401 and a challenge, until
-it is stopped or its lifetime ends."""
+it is stopped or its lifetime ends. With "service" after the lifetime it answers as the ASP.NET
+service instead: a GET of "...?wsdl" with the recorded WSDL document, its addresses moved to this
+server, and a POST with the recorded answer of the sample person.
+
+usage: auth_server.py SCHEME USER PASSWORD REALM LIFETIME [service]"""
+import os
 import base64
 import hashlib
 import http.server
@@ -11,6 +16,13 @@ import sys
 import threading
 
 scheme, user, password, realm, lifetime = sys.argv[1:6]
+as_service = sys.argv[6:7] == ["service"]
+CAPTURED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peer", "captured")
+
+
+def captured(name):
+    with open(os.path.join(CAPTURED, name + ".xml"), "rb") as f:
+        return f.read()
 NONCE = secrets.token_hex(16)
 
 
@@ -47,7 +59,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def answer(self):
         self.rfile.read(int(self.headers.get("Content-Length", "0")))
         if self.accepted():
-            status, extra, body = 200, [], b"<ok/>"
+            status, extra, body = 200, [], self.content()
         else:
             if scheme == "Basic":
                 challenge = f'Basic realm="{realm}"'
@@ -60,6 +72,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header(name, value)
         self.end_headers()
         self.wfile.write(body)
+
+    def content(self):
+        if not as_service:
+            return b"<ok/>"
+        if self.command == "POST":
+            return captured("person")
+        base = f"http://127.0.0.1:{self.server.server_address[1]}/".encode()
+        return captured("wsdl").replace(b"http://127.0.0.1:39681/", base)
 
     do_GET = answer
     do_POST = answer

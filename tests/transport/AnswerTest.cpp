@@ -15,22 +15,28 @@ const std::string Fault = "<soap:Envelope><soap:Body><soap:Fault/></soap:Body></
 
 struct StatusCase {
   std::string statusLine;
-  std::vector<std::string> headers;
-  std::optional<std::string> error;  // the message before " - '<url>'"; none: the body passes
-  int status;
+  std::vector<std::string> headers = {};
+  std::optional<std::string> error = {};  // the message before " - '<url>'"; none: the body passes
+  int status = 0;
 };
 
 const std::vector<StatusCase> StatusCases = {
-    {"HTTP/1.1 200 OK", {"Content-Type: text/xml"}, std::nullopt, 0},
-    {"HTTP/1.1 500 Internal Server Error",
-     {"Content-Type: text/xml; charset=utf-8"},
-     std::nullopt,
-     0},
-    {"HTTP/1.1 404 Not Found", {"Content-Type: text/html"}, "Not Found (404)", 404},
-    {"HTTP/1.1 301 Moved Permanently", {"Location: /elsewhere"}, "Moved Permanently (301)", 301},
-    {"HTTP/1.1 403 Verboten hier", {}, "Verboten hier (403)", 403},
+    {.statusLine = "HTTP/1.1 200 OK", .headers = {"Content-Type: text/xml"}},
+    {.statusLine = "HTTP/1.1 500 Internal Server Error",
+     .headers = {"Content-Type: text/xml; charset=utf-8"}},
+    {.statusLine = "HTTP/1.1 404 Not Found",
+     .headers = {"Content-Type: text/html"},
+     .error = "Not Found (404)",
+     .status = 404},
+    {.statusLine = "HTTP/1.1 301 Moved Permanently",
+     .headers = {"Location: /elsewhere"},
+     .error = "Moved Permanently (301)",
+     .status = 301},
+    {.statusLine = "HTTP/1.1 403 Verboten hier", .error = "Verboten hier (403)", .status = 403},
     // A reason phrase is ISO-8859-1: its bytes are shown as the characters they stand for.
-    {"HTTP/1.1 404 Nicht gefunden \xFC", {}, "Nicht gefunden \xC3\xBC (404)", 404},
+    {.statusLine = "HTTP/1.1 404 Nicht gefunden \xFC",
+     .error = "Nicht gefunden \xC3\xBC (404)",
+     .status = 404},
 };
 
 }  // namespace
@@ -63,7 +69,7 @@ TEST_F(TransportTest, StatusRuleForPostAndGet) {
 
 TEST_F(TransportTest, StatusErrorComesBeforeTheBodyIsRead) {
   const std::string head = "HTTP/1.1 404 Not Found\r\nContent-Length: 100000\r\n\r\n";
-  LoopbackServer server({{head + std::string(100, 'x'), std::chrono::milliseconds(0), false}});
+  LoopbackServer server({{.bytes = head + std::string(100, 'x')}});
   std::string response;
   EXPECT_THROW(response = Post(server.Url("/"), "<e/>"), ESOAPHTTPException);
   EXPECT_EQ(response, "");
@@ -72,11 +78,13 @@ TEST_F(TransportTest, StatusErrorComesBeforeTheBodyIsRead) {
 TEST_F(TransportTest, ContentTypeCheckOfPostAnswers) {
   struct Case {
     std::optional<std::string> contentType;
-    bool refused;
+    bool refused = false;
   };
   for (const Case& c :
-       {Case{"TEXT/PLAIN", true}, Case{"text/html", true}, Case{"text/html; charset=utf-8", false},
-        Case{std::nullopt, false}, Case{"application/soap+xml", false}}) {
+       {Case{.contentType = "TEXT/PLAIN", .refused = true},
+        Case{.contentType = "text/html", .refused = true},
+        Case{.contentType = "text/html; charset=utf-8"}, Case{.contentType = std::nullopt},
+        Case{.contentType = "application/soap+xml"}}) {
     const std::vector<std::string> headers =
         c.contentType ? std::vector<std::string>{"Content-Type: " + *c.contentType}
                       : std::vector<std::string>{};

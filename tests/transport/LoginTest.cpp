@@ -1,16 +1,24 @@
 // Servers and proxies that demand a login: the handler is asked once per challenge, its
-// credentials go out in the scheme the challenger asks for, and a refused login asks again.
+// credentials go out in the scheme the challenger asks for, a refused login asks again, and a
+// login kept in a shared store serves the transports that share it.
 
 #include <curl/curl.h>
 
 #include <initializer_list>
+#include <memory>
+#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "AuthServerProcess.h"
 #include "ErrorOf.h"
 #include "Errors.h"
+#include "ServerProcess.h"
+#include "TlsServerProcess.h"
 #include "TransportTest.h"
+#include "transport/AuthChallenge.h"
+#include "transport/LoginStore.h"
+#include "transport/TlsFiles.h"
 
 namespace {
 
@@ -82,7 +90,9 @@ TEST_P(LoginTest, ARefusedLoginAsksAgainAndSaysSo) {
   const auto challenges = prompt.Challenges();
   ASSERT_EQ(challenges.size(), 2u);
   EXPECT_FALSE(challenges[0].Refused);
+  EXPECT_EQ(challenges[0].UserName, "");
   EXPECT_TRUE(challenges[1].Refused);
+  EXPECT_EQ(challenges[1].UserName, "alice");  // shown again; only the password is asked anew
 }
 
 TEST_P(LoginTest, CancelEndsSilentlyWithoutTheBody) {
@@ -209,3 +219,113 @@ INSTANTIATE_TEST_SUITE_P(Reaches, LoginOriginTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& reach) {
                            return reach.param ? "Fetch" : "Post";
                          });
+
+namespace {
+
+std::string ChallengeIn(const std::string& realm) {
+  return HttpAnswer("HTTP/1.1 401 Unauthorized",
+                    {"WWW-Authenticate: Basic realm=\"" + realm + "\""}, "no");
+}
+
+}  // namespace
+
+// Transports that share a store of logins, as the proxy's do: a login given to one serves the
+// others for the same server and realm without a prompt; another realm or server asks anew.
+TEST_F(TransportTest, ALoginServesEveryTransportOfItsStoreForItsServerAndRealm) {
+  LoopbackServer server({{ChallengeIn("Staff")}, {XmlAnswer("<ok/>")}, {ChallengeIn("Staff")}, {XmlAnswer("<ok/>")},
+                         {ChallengeIn("Other")}, {XmlAnswer("<ok/>")}});
+  LoopbackServer elsewhere({{ChallengeIn("Staff")}, {XmlAnswer("<ok/>")}});
+  const auto logins = std::make_shared<TLoginStore>();
+  THTTPReqResp fetcher, poster, other;
+  ScriptedPrompt fetchPrompt{{"alice", "secret"}}, postPrompt{}, otherPrompt{{"carol", "pw"}, {"dan", "pw"}};
+  Install(fetcher, fetchPrompt);
+  Install(poster, postPrompt);
+  Install(other, otherPrompt);
+  for (THTTPReqResp* each : {&fetcher, &poster, &other}) each->Logins = logins;
+
+  fetcher.SetURL(server.Url("/Authenticate.asmx?wsdl"));
+  std::string document;
+  fetcher.FetchDocument(document);
+  poster.PrepareCall(TestAction, server.Url("/Authenticate.asmx"));
+  std::istringstream request("<e/>");
+  std::string answer;
+  poster.ExchangeRequest(request, answer);
+  EXPECT_EQ(answer, "<ok/>");
+  EXPECT_TRUE(postPrompt.Challenges().empty());
+  ASSERT_EQ(server.Requests().size(), 4u);
+  EXPECT_NE(server.Requests()[3].bytes.find("\r\nAuthorization: Basic YWxpY2U6c2VjcmV0\r\n"),
+            std::string::npos);
+
+  for (const std::string& url : {server.Url("/other"), elsewhere.Url("/")}) {
+    other.SetURL(url);
+    other.FetchDocument(document);
+  }
+  ASSERT_EQ(otherPrompt.Challenges().size(), 2u);
+  EXPECT_EQ(otherPrompt.Challenges()[0].Realm, "Other");
+  EXPECT_EQ(otherPrompt.Challenges()[1].Server, "127.0.0.1:" + std::to_string(elsewhere.Port()));
+}
+
+// libcurl does not show the proxy's 407 to the CONNECT for an https address, only its code.
+TEST_F(TransportTest, AProxyThatAsksForALoginBeforeATunnelIsAskedAsForHttp) {
+  TlsServerProcess server;
+  ServerProcess proxy({"python3", AUTH_SOURCE_DIR "/tests/support/connect_proxy.py", "bob", "pw",
+                       "60"},
+                      "the CONNECT proxy");
+  transport.Proxy = "http://127.0.0.1:" + std::to_string(proxy.Port());
+  transport.Tls.CABundle = TrustedBundle(server.CertificateFile(), {});
+  ScriptedPrompt prompt{{"bob", "wrong"}, {"bob", "pw"}};
+  Install(transport, prompt);
+  EXPECT_EQ(Post(server.Url(), "<e/>"), "<tls/>");
+  transport.SetURL(server.Url());
+  std::string document;
+  transport.FetchDocument(document);  // a session of its own: the login held is offered at once
+  EXPECT_EQ(document, "<tls/>");
+  const auto challenges = prompt.Challenges();
+  ASSERT_EQ(challenges.size(), 2u);
+  for (const THandlerContext& challenge : challenges) {
+    EXPECT_TRUE(challenge.Proxy);
+    EXPECT_EQ(challenge.StatusCode, 407);
+    EXPECT_EQ(challenge.Server, "127.0.0.1:" + std::to_string(proxy.Port()));
+  }
+  EXPECT_TRUE(challenges[1].Refused);
+  EXPECT_EQ(challenges[1].UserName, "bob");
+}
+
+TEST_F(TransportTest, AChallengeOnlyInSchemesThisLibcurlCannotAnswerEndsTheCallOnce) {
+  LoopbackServer server({{HttpAnswer("HTTP/1.1 401 Unauthorized",
+                                     {"WWW-Authenticate: Bearer realm=\"api\"",
+                                      "WWW-Authenticate: Mutual realm=\"api\""},
+                                     "no")}});
+  ScriptedPrompt prompt{{"alice", "secret"}};
+  Install(transport, prompt);
+  try {
+    Post(server.Url("/"), "<e/>");
+    FAIL() << "no error";
+  } catch (const ESOAPHTTPException& e) {
+    EXPECT_EQ(e.Message(), "The server 127.0.0.1:" + std::to_string(server.Port()) +
+                               " asks for a login in a scheme this program cannot use (Bearer, "
+                               "Mutual)");
+    EXPECT_EQ(e.StatusCode(), 401);
+  }
+  EXPECT_TRUE(prompt.Challenges().empty());
+}
+
+TEST(AnswerableSchemes, AreTheOfferedOnesThisLibcurlWasBuiltFor) {
+  const unsigned long plain = CURLAUTH_BASIC | CURLAUTH_DIGEST;
+  struct Case {
+    std::vector<std::string> offered;
+    unsigned long supported;
+    unsigned long answerable;
+  };
+  for (const Case& c : {
+           Case{{"Negotiate"}, plain, 0},  // a libcurl without GSS-API
+           Case{{"Negotiate"}, plain | CURLAUTH_NEGOTIATE, CURLAUTH_NEGOTIATE},
+           Case{{"Negotiate", "Basic realm=\"x\""}, plain, CURLAUTH_BASIC},
+           Case{{"NTLM"}, plain, 0},
+           Case{{"Bearer realm=\"x\""}, ~0ul, 0},
+           Case{{"digest realm=\"x\", nonce=\"1\""}, plain, CURLAUTH_DIGEST},
+       }) {
+    SCOPED_TRACE(ChallengeSchemeNames(c.offered));
+    EXPECT_EQ(AnswerableSchemes(c.offered, c.supported), c.answerable);
+  }
+}

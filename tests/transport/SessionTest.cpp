@@ -89,8 +89,8 @@ TEST_F(TransportTest, RefusedConnectionRaisesTheTransportError) {
 }
 
 TEST_F(TransportTest, AnswerCutShortRaisesTheTransportError) {
-  LoopbackServer server({{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<partial",
-                          std::chrono::milliseconds(0), true}});
+  LoopbackServer server(
+      {{.bytes = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<partial", .closeAfter = true}});
   const auto error = ErrorOf<ESOAPHTTPException>([&] { Post(server.Url("/"), "<e/>"); });
   ASSERT_TRUE(error);
   EXPECT_TRUE(
@@ -99,7 +99,7 @@ TEST_F(TransportTest, AnswerCutShortRaisesTheTransportError) {
 }
 
 TEST_F(TransportTest, ServerThatNeverAnswersEndsAfterTheIdleTimeout) {
-  LoopbackServer server({{{}, std::chrono::milliseconds(0), false, true}, {XmlAnswer("<ok/>")}});
+  LoopbackServer server({{.neverAnswer = true}, {XmlAnswer("<ok/>")}});
   transport.IdleTimeout = std::chrono::milliseconds(1000);
   const auto error = ErrorOf<ESOAPHTTPException>([&] { Post(server.Url("/"), "<e/>"); });
   ASSERT_TRUE(error);
@@ -184,7 +184,7 @@ TEST_F(TransportTest, HandlerCanCancelBetweenPiecesOfALargeBody) {
 }
 
 TEST_F(TransportTest, AnIdleTimeOfZeroSetsNoLimit) {
-  LoopbackServer server({{XmlAnswer("<ok/>"), std::chrono::milliseconds(300)}});
+  LoopbackServer server({{.bytes = XmlAnswer("<ok/>"), .delay = std::chrono::milliseconds(300)}});
   transport.IdleTimeout = std::chrono::milliseconds(0);
   EXPECT_EQ(Post(server.Url("/"), "<e/>"), "<ok/>");
 }

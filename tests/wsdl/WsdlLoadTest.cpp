@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,7 +32,7 @@ TEST(WsdlLoad, FailuresCarryTheLocationAsSet) {
   TWSDLItems absent("  " + missing + "\t");
   EXPECT_EQ(LoadMessage(absent),
             Wrapped("  " + missing + "\t",
-                    "Cannot open file \"" + missing + "\". No such file or directory"));
+                    "Cannot open file \"" + missing + "\". " + std::strerror(ENOENT)));
   EXPECT_FALSE(absent.IsLoaded());
 
   TWSDLItems empty(Fixture("empty.wsdl"));
@@ -39,7 +41,7 @@ TEST(WsdlLoad, FailuresCarryTheLocationAsSet) {
   TWSDLItems folder(Fixture("imported"));
   EXPECT_EQ(LoadMessage(folder),
             Wrapped(Fixture("imported"),
-                    "Cannot open file \"" + Fixture("imported") + "\". Is a directory"));
+                    "Cannot open file \"" + Fixture("imported") + "\". " + std::strerror(EISDIR)));
 
   const std::string pipe = std::filesystem::temp_directory_path() /
                            ("wsdl-load-test-" + std::to_string(getpid()) + ".fifo");
@@ -123,7 +125,8 @@ TEST_F(WsdlFile, RelativeNameInARemovedWorkingFolderIsALoadFailure) {
   // The relative name cannot be made absolute: the reason is given wrapped, and nothing is kept.
   const std::string start =
       "Unable to load WSDL File/Location: Authenticate.wsdl.  Error [filesystem error: cannot "
-      "make absolute path: No such file or directory";
+      "make absolute path: " +
+      std::string(std::strerror(ENOENT));
   EXPECT_EQ(message.substr(0, start.size()), start) << message;
   EXPECT_EQ(message.back(), ']');
   EXPECT_FALSE(wsdl.IsLoaded());

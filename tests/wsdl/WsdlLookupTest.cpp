@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -144,15 +146,16 @@ TEST(SameQualifiedName, ResolvesPrefixesThroughTheRootOnly) {
     bool same;
   };
   for (const Case& c : {
-           Case{"AuthenticateSoap", "AuthenticateSoap", true},
-           Case{"t:AuthenticateSoap", "AuthenticateSoap", true},
-           Case{"AuthenticateSoap", "other:AuthenticateSoap", true},
-           Case{"w:AuthenticateSoap", "AuthenticateSoap", false},
-           Case{"x:AuthenticateSoap", "y:AuthenticateSoap", true},  // both undeclared: empty
-           Case{"x:AuthenticateSoap", "AuthenticateSoap", false},
-           Case{"t:AuthenticateSoap", "t:authenticateSoap", false},
-           Case{"t:a:b", "t:a:b", true},
-           Case{"", "", true},
+           Case{.written = "AuthenticateSoap", .wanted = "AuthenticateSoap", .same = true},
+           Case{.written = "t:AuthenticateSoap", .wanted = "AuthenticateSoap", .same = true},
+           Case{.written = "AuthenticateSoap", .wanted = "other:AuthenticateSoap", .same = true},
+           Case{.written = "w:AuthenticateSoap", .wanted = "AuthenticateSoap", .same = false},
+           // Both prefixes undeclared: both stand for the empty namespace.
+           Case{.written = "x:AuthenticateSoap", .wanted = "y:AuthenticateSoap", .same = true},
+           Case{.written = "x:AuthenticateSoap", .wanted = "AuthenticateSoap", .same = false},
+           Case{.written = "t:AuthenticateSoap", .wanted = "t:authenticateSoap", .same = false},
+           Case{.written = "t:a:b", .wanted = "t:a:b", .same = true},
+           Case{.written = "", .wanted = "", .same = true},
        })
     EXPECT_EQ(wsdl.SameQualifiedName(c.written, c.wanted), c.same) << c.written << " " << c.wanted;
 }
@@ -177,8 +180,8 @@ TEST(WsdlImports, FailureNamesTheImportAndKeepsTheMainDocument) {
             "http://127.0.0.1:8080/missing-import.asmx");
   const std::string absent = Fixture("imported/absent.wsdl");
   const std::string expected = "Unable to load WSDL File/Location: " + absent +
-                               ".  Error [Cannot open file \"" + absent +
-                               "\". No such file or directory]";
+                               ".  Error [Cannot open file \"" + absent + "\". " +
+                               std::strerror(ENOENT) + "]";
   EXPECT_EQ(MessageOf([&] { wsdl.FindSoapAction("AuthenticateSoap", "UserAuth"); }), expected);
   EXPECT_EQ(MessageOf([&] { wsdl.FindBodyNamespace("AuthenticateSoap", "UserAuth"); }), expected);
   EXPECT_TRUE(wsdl.IsLoaded());

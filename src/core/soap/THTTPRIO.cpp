@@ -20,11 +20,14 @@ std::shared_ptr<const InterfaceRegistration> Registration() {
 
 }  // namespace
 
+THTTPRIO::THTTPRIO() { webNode_.Logins = logins_; }
+
 void THTTPRIO::SetWSDLLocation(const std::string& location) {
   if (!view_) view_ = std::make_unique<TWSDLView>();
   view_->WSDL = std::make_unique<TWSDLItems>(location);
   view_->WSDL->Loader().Transport().ErrorHandler = errorHandler_;
   view_->WSDL->Loader().Transport().Tls = tls_;
+  view_->WSDL->Loader().Transport().Logins = logins_;
   view_->Service.clear();
   view_->Port.clear();
   if (!location.empty() && !webNode_.URL().empty()) webNode_.SetURL({});

@@ -14,7 +14,8 @@
 
 class THTTPRIO : private AuthenticateSoap {
  public:
-  THTTPRIO() = default;
+  // Every transport the proxy owns shares one store of the logins the user gives.
+  THTTPRIO();
   THTTPRIO(const THTTPRIO&) = delete;
   THTTPRIO& operator=(const THTTPRIO&) = delete;
 
@@ -56,4 +57,5 @@ class THTTPRIO : private AuthenticateSoap {
   std::string url_;
   TInteractiveErrorHandler errorHandler_;
   TTlsSettings tls_;
+  std::shared_ptr<TLoginStore> logins_ = std::make_shared<TLoginStore>();
 };

@@ -80,6 +80,29 @@ unsigned long ChallengeSchemes(const std::vector<std::string>& values) {
   return schemes != 0 ? schemes : CURLAUTH_ANY;
 }
 
+unsigned long SupportedSchemes() {
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  unsigned long schemes = CURLAUTH_BASIC | CURLAUTH_DIGEST;
+  if (info && (info->features & CURL_VERSION_NTLM)) schemes |= CURLAUTH_NTLM;
+  if (info && (info->features & CURL_VERSION_SPNEGO)) schemes |= CURLAUTH_NEGOTIATE;
+  return schemes;
+}
+
+unsigned long AnswerableSchemes(const std::vector<std::string>& values, unsigned long supported) {
+  unsigned long schemes = 0;
+  for (const std::string& value : values) schemes |= SchemeOf(value);
+  return schemes & supported;
+}
+
+std::string ChallengeSchemeNames(const std::vector<std::string>& values) {
+  std::string names;
+  for (const std::string& value : values) {
+    if (!names.empty()) names += ", ";
+    names += value.substr(0, value.find_first_of(" \t,"));
+  }
+  return names;
+}
+
 std::string ChallengeRealm(const std::vector<std::string>& values) {
   for (const std::string& value : values)
     if (std::string realm = RealmOf(value); !realm.empty()) return realm;

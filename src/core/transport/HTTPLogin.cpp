@@ -3,6 +3,7 @@
 
 #include "transport/HTTPLogin.h"
 
+#include "Errors.h"
 #include "text/AsciiText.h"
 #include "transport/AuthChallenge.h"
 #include "transport/HTTPSession.h"
@@ -68,9 +69,67 @@ bool THTTPReqResp::State::AnswersChallenge(long status) const {
   return IsChallengeStatus(status) && login.Offers(status == 407, address);
 }
 
-// A 401 or 407 answer that names at least one authentication scheme.
+// A 401 or 407 answer that names at least one authentication scheme, or the proxy's 407 to the
+// CONNECT for an https address, whose challenge libcurl does not show.
 bool THTTPReqResp::State::Challenged(long status) const {
+  if (status == 407 && transfer.tunnelRefused) return true;
   return IsChallengeStatus(status) && !Challenges(status == 407).empty();
+}
+
+// True when the transfer failed because the proxy asked for a login before it would open the
+// tunnel to an https address.
+bool THTTPReqResp::State::ProxyRefusedTunnel() {
+  long status = 0;
+  curl_easy_getinfo(session.get(), CURLINFO_HTTP_CONNECTCODE, &status);
+  transfer.tunnelRefused = status == 407;
+  return transfer.tunnelRefused;
+}
+
+// "host:port" of the server, or of the proxy the transfer went through.
+std::string THTTPReqResp::State::ChallengerAddress(bool proxy) const {
+  if (!proxy) return HostAndPort(address.Host, address.Port);
+  char* ip = nullptr;
+  long port = 0;
+  curl_easy_getinfo(session.get(), CURLINFO_PRIMARY_IP, &ip);
+  curl_easy_getinfo(session.get(), CURLINFO_PRIMARY_PORT, &port);
+  return HostAndPort(ip ? ip : "", port);
+}
+
+// What a shared login is kept under: the server's origin and its realm, or the proxy alone. A
+// proxy has one login whatever realm it names: its challenge to a CONNECT is never seen.
+std::pair<std::string, std::string> THTTPReqResp::State::LoginKey(bool proxy) const {
+  if (proxy) return {ChallengerAddress(true), {}};
+  return {OriginOf(address), ChallengeRealm(Challenges(false))};
+}
+
+// Answers the challenge with the login another transport of the proxy was given for the same
+// challenger and realm; false when there is none, or it is the one just refused.
+bool THTTPReqResp::State::TakeSharedLogin(long status) {
+  const bool proxy = status == 407;
+  const auto [challenger, realm] = LoginKey(proxy);
+  const TLogin* shared = owner.Logins ? owner.Logins->Find(challenger, realm) : nullptr;
+  if (!shared) return false;
+  const bool offered = login.Offers(proxy, address) &&
+                       (proxy ? owner.ProxyUserName : owner.UserName) == shared->UserName &&
+                       (proxy ? owner.ProxyPassword : owner.Password) == shared->Password;
+  if (offered) return false;
+  login.Keep(proxy, OriginOf(address), ChallengeSchemes(Challenges(proxy)), shared->UserName,
+             shared->Password);
+  ApplyCredentials();
+  return true;
+}
+
+// A challenge only in schemes this libcurl cannot answer would have the user asked again and
+// again: it ends the call once, saying so.
+void THTTPReqResp::State::RefuseUnusableChallenge(long status) const {
+  const bool proxy = status == 407;
+  const auto& challenges = Challenges(proxy);
+  if (challenges.empty() || AnswerableSchemes(challenges, SupportedSchemes()) != 0) return;
+  throw ESOAPHTTPException(std::string(proxy ? "The proxy " : "The server ") +
+                               ChallengerAddress(proxy) +
+                               " asks for a login in a scheme this program cannot use (" +
+                               ChallengeSchemeNames(challenges) + ")",
+                           static_cast<int>(status));
 }
 
 const std::vector<std::string>& THTTPReqResp::State::Challenges(bool proxy) const {
@@ -91,17 +150,10 @@ THandlerContext THTTPReqResp::State::ContextFor(int errorCode, long statusCode) 
   if (!context.Challenged) return context;
   context.Realm = ChallengeRealm(Challenges(context.Proxy));
   context.Refused = login.Offers(context.Proxy, address);
-  if (context.Proxy) {
-    char* ip = nullptr;
-    long port = 0;
-    curl_easy_getinfo(session.get(), CURLINFO_PRIMARY_IP, &ip);
-    curl_easy_getinfo(session.get(), CURLINFO_PRIMARY_PORT, &port);
-    context.Server = HostAndPort(ip ? ip : "", port);
-    context.Encrypted = StartsWithIgnoringAsciiCase(owner.Proxy, "https://");
-  } else {
-    context.Server = HostAndPort(address.Host, address.Port);
-    context.Encrypted = address.Scheme == "https";
-  }
+  if (context.Refused) context.UserName = context.Proxy ? owner.ProxyUserName : owner.UserName;
+  context.Server = ChallengerAddress(context.Proxy);
+  context.Encrypted = context.Proxy ? StartsWithIgnoringAsciiCase(owner.Proxy, "https://")
+                                    : address.Scheme == "https";
   return context;
 }
 
@@ -109,9 +161,10 @@ THandlerContext THTTPReqResp::State::ContextFor(int errorCode, long statusCode) 
 // session, offered from the next send on.
 std::function<void(const std::string&, const std::string&)> THTTPReqResp::State::CredentialsFor(
     bool proxy) {
-  return [this, proxy, origin = OriginOf(address), schemes = ChallengeSchemes(Challenges(proxy))](
-             const std::string& userName, const std::string& password) {
+  return [this, proxy, origin = OriginOf(address), schemes = ChallengeSchemes(Challenges(proxy)),
+          key = LoginKey(proxy)](const std::string& userName, const std::string& password) {
     login.Keep(proxy, origin, schemes, userName, password);
+    if (owner.Logins) owner.Logins->Keep(key.first, key.second, {userName, password});
     if (session) ApplyCredentials();
   };
 }

@@ -41,6 +41,7 @@ struct Transfer {
   std::string mimeBoundary{};
   bool sendAgain = false;        // the handler asked for the request to be sent again
   bool deferred = false;         // a challenge libcurl may still answer; decided after the transfer
+  bool tunnelRefused = false;    // the proxy answered the CONNECT for an https address with 407
   std::exception_ptr pending{};  // raised in a callback, rethrown once libcurl has returned
 };
 
@@ -91,9 +92,14 @@ struct THTTPReqResp::State {
   bool Challenged(long status) const;
   const std::vector<std::string>& Challenges(bool proxy) const;
   void NoteChallenge(long status);
+  bool ProxyRefusedTunnel();
+  std::string ChallengerAddress(bool proxy) const;
+  std::pair<std::string, std::string> LoginKey(bool proxy) const;
+  bool TakeSharedLogin(long status);
+  void RefuseUnusableChallenge(long status) const;
   THandlerContext ContextFor(int errorCode, long statusCode) const;
   std::function<void(const std::string&, const std::string&)> CredentialsFor(bool proxy);
-  bool AskAboutAnswer(long statusCode);
+  bool AskAboutAnswer(long statusCode, int errorCode = CURLE_OK);
   THandlerAnswer Ask(THandlerContext context);
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);

@@ -21,6 +21,7 @@ struct THandlerContext {
   bool Encrypted = false;   // the connection the credentials would travel on is TLS
   std::string Server;       // host:port of the challenger
   std::string Realm;        // the realm the challenge names; empty when it names none
+  std::string UserName;     // the user name of the refused login; empty unless Refused
   // Keeps the credentials on the transport, in memory only, for the server or proxy that
   // challenged; the next send offers them in the scheme the challenger asks for. Set only for a
   // challenge, and callable only while the handler runs.

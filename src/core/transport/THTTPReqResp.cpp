@@ -237,6 +237,7 @@ bool THTTPReqResp::State::Perform() {
     RaiseStatusError();
   }
   if (code == CURLE_OK) return false;
+  if (ProxyRefusedTunnel() && AskAboutAnswer(407, code)) return true;
   if (transfer.consult == Consult::OnFailure && SendsAgain(Ask(ContextFor(code, 0)))) return true;
   RaiseTransportError(code);
 }
@@ -256,11 +257,15 @@ void THTTPReqResp::State::RaiseStatusError() const {
 
 // Asks the handler about an answer whose header block is complete: after a POST sent in one
 // piece, and after any send that met a challenge. True when the request is to be sent again.
-bool THTTPReqResp::State::AskAboutAnswer(long statusCode) {
+bool THTTPReqResp::State::AskAboutAnswer(long statusCode, int errorCode) {
   const bool challenged = Challenged(statusCode);
-  if (challenged) NoteChallenge(statusCode);
+  if (challenged) {
+    NoteChallenge(statusCode);
+    if (owner.ErrorHandler) RefuseUnusableChallenge(statusCode);
+    if (TakeSharedLogin(statusCode)) return true;
+  }
   if (transfer.consult != Consult::AfterSend && !challenged) return false;
-  return SendsAgain(Ask(ContextFor(CURLE_OK, statusCode)));
+  return SendsAgain(Ask(ContextFor(errorCode, statusCode)));
 }
 
 // The time the handler takes (a dialog waiting for the user) is not time the exchange stood idle.
