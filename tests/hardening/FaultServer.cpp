@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -140,6 +141,21 @@ FaultServer::Reply Drip(std::string head, std::string drip, std::atomic<int>& de
       ++delivered;
     }
     server.AwaitClose(fd);
+    return false;
+  };
+}
+
+FaultServer::Reply Endless(std::string head, std::string prefix) {
+  return [=](FaultServer& server, int fd) {
+    const auto chunk = [](std::string_view data) {
+      char size[32];
+      std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+      return size + std::string(data) + "\r\n";
+    };
+    if (!WriteAll(fd, head + "Transfer-Encoding: chunked\r\n\r\n" + chunk(prefix))) return false;
+    const std::string piece = chunk(std::string(std::size_t{64} << 10, 'x'));
+    while (server.Running() && WriteAll(fd, piece)) {
+    }
     return false;
   };
 }

@@ -62,3 +62,6 @@ FaultServer::Reply Drip(std::string head, std::string drip, std::atomic<int>& de
 // then a body of `prefix`, `size` bytes of `fill` and `suffix`, written in pieces of 1 MiB.
 FaultServer::Reply Streamed(std::string head, std::string prefix, char fill, std::size_t size,
                             std::string suffix);
+// `head` (status line and header lines) with chunked transfer coding, then a body of `prefix`
+// and chunks of "x" that never ends: until the client goes or the server stops.
+FaultServer::Reply Endless(std::string head, std::string prefix);

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "FaultServer.h"
+#include "MessageOf.h"
 #include "ProxyCall.h"
+#include "wsdl/TStreamLoader.h"
+#include "wsdl/TWSDLItems.h"
 
 namespace {
 
@@ -46,6 +50,54 @@ TEST_F(LargeAnswer, HundredMebibytesAreReadAndDelivered) {
   RecordProperty("peak_multiple_of_answer", std::to_string(multiple));
   std::cout << "peak memory of the call: " << (peak - before) / 1024 << " MiB, " << multiple
             << " x the answer's size\n";
+}
+
+// What is read for an answer is bounded: a larger one ends the call with a message naming the
+// limit, whether announced or streamed without end; one of exactly the limit is read.
+TEST_F(LargeAnswer, AnswerOverTheLimitEndsTheCall) {
+  const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n";
+  const std::string envelope = PersonAnswer();
+  FaultServer server({Streamed(head, envelope, 'x', std::size_t{2} << 20, ""),
+                      Endless(head, envelope), Answer(XmlAnswer(envelope)),
+                      Answer(XmlAnswer(envelope))});
+  THTTPReqResp& transport = Proxy(PublishedWsdl(server.Url("/"))).HTTPWebNode();
+  transport.MaxAnswerSize = {std::uint64_t{1} << 20};
+  const std::string refused = "Answer larger than the limit of 1 MiB - URL:" +
+                              server.Url("/Authenticate.asmx") + " - SOAPAction:" + SoapAction;
+  EXPECT_EQ(Failure(), refused);
+  EXPECT_EQ(Failure(), refused);
+  transport.MaxAnswerSize = {envelope.size() - 1};
+  EXPECT_TRUE(Failure().starts_with("Answer larger than the limit of " +
+                                    std::to_string(envelope.size() - 1) + " bytes - URL:"));
+  transport.MaxAnswerSize = {envelope.size()};
+  EXPECT_TRUE(Call());
+}
+
+TEST(DocumentLimit, AFetchOrAFileOverTheLimitIsRefused) {
+  FaultServer server({Endless("HTTP/1.1 200 OK\r\n", "<definitions>")});
+  TStreamLoader loader;
+  loader.MaxDocumentSize = {std::uint64_t{1} << 20};
+  EXPECT_EQ(MessageOf([&] { loader.Load(server.Url("/a.wsdl")); }),
+            "Answer larger than the limit of 1 MiB - URL:" + server.Url("/a.wsdl") +
+                " - SOAPAction:\"\"");
+
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
+                                     ("document-limit-" + std::to_string(getpid()) + ".wsdl");
+  std::ofstream(file) << "<definitions/>";
+  loader.MaxDocumentSize = {14};
+  EXPECT_EQ(loader.Load(file.string()), "<definitions/>");
+  loader.MaxDocumentSize = {13};
+  EXPECT_EQ(MessageOf([&] { loader.Load(file.string()); }),
+            "Cannot open file \"" + file.string() +
+                "\". The file is larger than the limit of 13 bytes");
+
+  // Sparse: refused from its size, none of its 2 GiB read.
+  std::filesystem::resize_file(file, std::uintmax_t{2} << 30);
+  TWSDLItems wsdl(file.string());
+  EXPECT_EQ(MessageOf([&] { wsdl.ActivateDocument(); }),
+            "Unable to load WSDL File/Location: " + file.string() + ".  Error [Cannot open file \"" +
+                file.string() + "\". The file is larger than the limit of 256 MiB]");
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ struct Transfer {
   std::istream* request = nullptr;  // read piece by piece while sent; null for a body in one piece
   std::uint64_t bodySize = 0;
   std::uint64_t remaining = 0;
+  std::uint64_t received = 0;  // bytes of answer bodies read, a challenge's dropped body included
   AnswerHeaders headers{};
   std::string mimeBoundary{};
   bool sendAgain = false;        // the handler asked for the request to be sent again
@@ -85,6 +86,8 @@ struct THTTPReqResp::State {
   void SetBody(std::istream& stream);
   bool Perform();
   [[noreturn]] void RaiseTransportError(CURLcode code) const;
+  [[noreturn]] void RaiseTransportError(const std::string& text) const;
+  [[noreturn]] void RaiseTooLarge() const;
   [[noreturn]] void RaiseStatusError() const;
 
   // The handler and the challenges (HTTPLogin.cpp).

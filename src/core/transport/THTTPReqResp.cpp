@@ -243,9 +243,18 @@ bool THTTPReqResp::State::Perform() {
 }
 
 void THTTPReqResp::State::RaiseTransportError(CURLcode code) const {
-  throw ESOAPHTTPException(TransportErrorText(code, errors.Text()) +
-                           " - URL:" + WithoutPassword(url) +
+  RaiseTransportError(TransportErrorText(code, errors.Text()));
+}
+
+void THTTPReqResp::State::RaiseTransportError(const std::string& text) const {
+  throw ESOAPHTTPException(text + " - URL:" + WithoutPassword(url) +
                            " - SOAPAction:" + (soapAction.empty() ? "\"\"" : soapAction));
+}
+
+// A body that never ends would otherwise take all memory: bytes keep moving, so the idle rule
+// never ends it.
+void THTTPReqResp::State::RaiseTooLarge() const {
+  RaiseTransportError("Answer larger than the limit of " + LimitText(owner.MaxAnswerSize));
 }
 
 void THTTPReqResp::State::RaiseStatusError() const {
@@ -315,8 +324,10 @@ size_t THTTPReqResp::State::TakeHeader(std::string_view line) {
     // is, and only the reader can say whether it holds a fault.
     if (status >= 300 && status != 500) RaiseStatusError();
     transfer.mimeBoundary = MimeBoundaryOf(transfer.headers.ContentType());
-    if (const auto length = transfer.headers.ContentLength())
+    if (const auto length = transfer.headers.ContentLength()) {
+      if (*length > owner.MaxAnswerSize.bytes) RaiseTooLarge();
       transfer.response->reserve(transfer.response->size() + std::min(*length, ReserveLimit));
+    }
     return line.size();
   } catch (...) {
     transfer.pending = std::current_exception();
@@ -325,8 +336,10 @@ size_t THTTPReqResp::State::TakeHeader(std::string_view line) {
 }
 
 size_t THTTPReqResp::State::TakeBody(std::string_view piece) {
-  if (transfer.deferred) return piece.size();
   try {
+    transfer.received += piece.size();
+    if (transfer.received > owner.MaxAnswerSize.bytes) RaiseTooLarge();
+    if (transfer.deferred) return piece.size();
     transfer.response->append(piece);
     return piece.size();
   } catch (...) {

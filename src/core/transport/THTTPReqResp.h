@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "transport/ByteLimit.h"
 #include "transport/IWebNode.h"
 #include "transport/InteractiveErrorHandler.h"
 #include "transport/LoginStore.h"
@@ -36,6 +37,7 @@ class THTTPReqResp : public IWebNode {
   TWebServiceInvokeOptions InvokeOptions;
   std::chrono::milliseconds ConnectTimeout{60000};
   std::chrono::milliseconds IdleTimeout{60000};  // no byte moved for this long ends an exchange
+  ByteLimit MaxAnswerSize = DefaultAnswerLimit;  // a larger answer body ends the exchange or fetch
   TTlsSettings Tls;                              // empty: the system's CA store, no client certificate
   // Logins given at the handler's prompts, shared with other transports: a challenge for which
   // one was given is answered with it without asking again. Null: each prompt's login is only

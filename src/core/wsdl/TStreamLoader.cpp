@@ -34,8 +34,13 @@ class OpenFile {
                   "\". " + reason);
 }
 
-// The whole file, read under a shared lock: others may read it meanwhile, but not write it.
-std::string ReadWholeFile(const std::string& name) {
+[[noreturn]] void FailOnSize(const std::string& name, ByteLimit limit) {
+  FailOnFile(name, "The file is larger than the limit of " + LimitText(limit));
+}
+
+// The whole file, read under a shared lock: others may read it meanwhile, but not write it. A
+// file over the limit is refused from its size, before any of it is read.
+std::string ReadWholeFile(const std::string& name, ByteLimit limit) {
   const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) FailOnFile(name);
   const OpenFile file(fd);
@@ -45,6 +50,7 @@ std::string ReadWholeFile(const std::string& name) {
   if (!S_ISREG(status.st_mode))
     FailOnFile(name, S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
   if (flock(fd, LOCK_SH | LOCK_NB) != 0) FailOnFile(name);
+  if (static_cast<std::uint64_t>(status.st_size) > limit.bytes) FailOnSize(name, limit);
   std::string bytes;
   char buffer[65536];
   for (;;) {
@@ -52,13 +58,15 @@ std::string ReadWholeFile(const std::string& name) {
     if (count < 0) FailOnFile(name);
     if (count == 0) return bytes;
     bytes.append(buffer, static_cast<size_t>(count));
+    if (bytes.size() > limit.bytes) FailOnSize(name, limit);  // it grew while read
   }
 }
 
 }  // namespace
 
 std::string TStreamLoader::Load(const std::string& location) {
-  if (!wsdl::IsHttpLocation(location)) return ReadWholeFile(location);
+  if (!wsdl::IsHttpLocation(location)) return ReadWholeFile(location, MaxDocumentSize);
+  transport_.MaxAnswerSize = MaxDocumentSize;
   // Settings given to the loader win; without them, a login the user gave the transport at a
   // prompt is kept for the fetches that follow (imports are fetched on every lookup).
   if (!UserName.empty() || !Password.empty()) {

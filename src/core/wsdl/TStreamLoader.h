@@ -10,6 +10,8 @@ class TStreamLoader {
   std::string UserName;
   std::string Password;
   std::string Proxy;
+  // The most bytes a document may have, a file's or a fetched one's; read at each load.
+  ByteLimit MaxDocumentSize = DefaultAnswerLimit;
 
   // The bytes at `location` (already trimmed): fetched with GET for http:// and https://
   // (any letter case), read as a file otherwise.
