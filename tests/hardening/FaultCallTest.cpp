@@ -131,6 +131,18 @@ TEST_F(FaultCall, SlowDripEndsOnlyAfterItStops) {
   EXPECT_EQ(delivered, 4) << "the exchange gave up while bytes were still coming";
 }
 
+// Every byte counts as movement, header bytes too: a header line that comes one byte a second
+// keeps the exchange alive until the bytes stop.
+TEST_F(FaultCall, HeaderDripEndsOnlyAfterItStops) {
+  IdleTimeout = std::chrono::milliseconds(1500);
+  std::atomic<int> delivered{0};
+  Run({.name = "header drip",
+       .reply = Drip("HTTP/1.1 200 OK\r\nX-Slow: ", "abc", delivered),
+       .expected = TransportError("Operation timed out: no data moved for 1500 milliseconds"),
+       .connections = 2});
+  EXPECT_EQ(delivered, 3) << "the exchange gave up while bytes were still coming";
+}
+
 TEST_F(FaultCall, RefusedConnectionThenAServerOnThatPort) {
   const unsigned short port = UnusedLoopbackPort();
   const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/";

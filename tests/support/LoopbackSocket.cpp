@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <stdexcept>
+#include <utility>
 
 #ifdef _WIN32
 #include <ws2tcpip.h>
@@ -54,19 +55,46 @@ SocketHandle BoundLoopbackSocket(unsigned short port) {
   return fd;
 }
 
+LoopbackListener::LoopbackListener(unsigned short port, std::chrono::seconds lifetime,
+                                   std::function<void()> serve)
+    : fd_(BoundLoopbackSocket(port)), deadline_(std::chrono::steady_clock::now() + lifetime) {
+  if (listen(fd_, 16) != 0) {
+    CloseSocket(fd_);
+    throw std::runtime_error("listen failed");
+  }
+  port_ = LocalPort(fd_);
+  thread_ = std::thread(std::move(serve));
+}
+
+LoopbackListener::~LoopbackListener() {
+  stop_ = true;
+  thread_.join();
+  CloseSocket(fd_);
+}
+
+SocketHandle LoopbackListener::Accept() {
+#ifdef _WIN32
+  const SocketHandle fd = accept(fd_, nullptr, nullptr);
+#else
+  const SocketHandle fd = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+#endif
+  if (fd != static_cast<SocketHandle>(-1)) ++accepted_;
+  return fd;
+}
+
+std::string LoopbackListener::Url(std::string_view object) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + std::string(object);
+}
+
+bool LoopbackListener::Running() const {
+  return !stop_ && std::chrono::steady_clock::now() < deadline_;
+}
+
 unsigned short LocalPort(SocketHandle socket) {
   sockaddr_in address{};
   socklen_t length = sizeof address;
   getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
   return ntohs(address.sin_port);
-}
-
-SocketHandle AcceptConnection(SocketHandle listener) {
-#ifdef _WIN32
-  return accept(listener, nullptr, nullptr);
-#else
-  return accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-#endif
 }
 
 int PollSockets(std::vector<PollEntry>& entries, int milliseconds) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "text/AsciiText.h"
 #include "xml/AttributeCount.h"
 #include "xml/ContextFreeFaults.h"
 
@@ -48,6 +49,45 @@ void TakeEncoding(xmlParserCtxt* ctxt) {
     xmlParseXMLDecl(ctxt);
 }
 
+// The value of the one "encoding" item of the declaration that `bytes` start with; nullopt when
+// there is none, "?" when it cannot be told (no end of the declaration, or more than one item).
+std::optional<std::string_view> DeclaredEncoding(std::string_view bytes) {
+  if (!bytes.starts_with("<?xml")) return std::nullopt;
+  const std::size_t end = bytes.find("?>");
+  if (end == std::string_view::npos) return "?";
+  std::string_view declaration = bytes.substr(0, end);
+  const std::size_t at = declaration.find("encoding");
+  if (at == std::string_view::npos) return std::nullopt;
+  if (declaration.find("encoding", at + 1) != std::string_view::npos) return "?";
+  declaration.remove_prefix(at + 8);
+  const auto skipBlanks = [&] {
+    while (!declaration.empty() && IS_BLANK_CH(declaration.front())) declaration.remove_prefix(1);
+  };
+  skipBlanks();
+  if (!declaration.starts_with('=')) return "?";
+  declaration.remove_prefix(1);
+  skipBlanks();
+  if (declaration.empty() || (declaration.front() != '"' && declaration.front() != '\'')) return "?";
+  const std::size_t close = declaration.find(declaration.front(), 1);
+  if (close == std::string_view::npos) return "?";
+  return declaration.substr(1, close - 1);
+}
+
+// Every attribute and namespace declaration has its "=": a document libxml2 reads as UTF-8
+// (no byte-order mark but UTF-8's, no declaration naming another encoding) with no more "="
+// bytes than the limit holds no element over it, and needs no scan.
+bool ProvablyUncrowded(std::string_view bytes) {
+  if (static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '=')) >
+      MaxAttributesPerElement)
+    return false;
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  // "<" and a byte other than NUL: neither UTF-16 nor UCS-4 nor EBCDIC.
+  if (bytes.size() < 2 || bytes[0] != '<' || bytes[1] == '\0') return false;
+  const auto encoding = DeclaredEncoding(bytes);
+  return !encoding || EqualsIgnoringAsciiCase(*encoding, "UTF-8") ||
+         EqualsIgnoringAsciiCase(*encoding, "UTF8");
+}
+
 }  // namespace
 
 std::string CrowdedElementReason() {
@@ -55,6 +95,7 @@ std::string CrowdedElementReason() {
 }
 
 std::optional<CrowdedElement> FindCrowdedElement(std::string_view bytes) {
+  if (ProvablyUncrowded(bytes)) return std::nullopt;
   MemoryReader reader{bytes};
   std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> ctxt(xmlCreateIOParserCtxt(
       nullptr, nullptr, ReadMemory, nullptr, &reader, XML_CHAR_ENCODING_NONE));

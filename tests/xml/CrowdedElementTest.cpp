@@ -1,0 +1,49 @@
+// Finding an element over the attribute limit, whatever the document's encoding: the count of "="
+// bytes that spares most documents the scan must not hide one whose "=" is written otherwise.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "xml/CrowdedElement.h"
+
+namespace {
+
+// An element with `count` attributes, each "=" written as `equals`.
+std::string Element(int count, const std::string& equals = "=") {
+  std::string element = "<x";
+  for (int i = 0; i < count; ++i) element += " a" + std::to_string(i) + equals + "'v'";
+  return element + "/>";
+}
+
+std::string Utf16Le(const std::string& ascii) {
+  std::string wide = "\xFF\xFE";
+  for (const char c : ascii) wide += std::string{c, '\0'};
+  return wide;
+}
+
+TEST(CrowdedElement, IsFoundInEveryEncodingAndOnlyOverTheLimit) {
+  struct Case {
+    const char* name;
+    std::string document;
+    bool crowded;
+  };
+  const int over = static_cast<int>(MaxAttributesPerElement) + 1;
+  const int limit = static_cast<int>(MaxAttributesPerElement);
+  const Case cases[] = {
+      {"UTF-8 at the limit", "<?xml version='1.0' encoding='utf-8'?>" + Element(limit), false},
+      {"UTF-8 over the limit", "<?xml version='1.0'?>" + Element(over), true},
+      {"no declaration, over", Element(over), true},
+      {"UTF-16 over the limit", Utf16Le(Element(over)), true},
+      {"UTF-7, its \"=\" written +AD0-",
+       "<?xml version='1.0' encoding='UTF-7'?>" + Element(over, "+AD0-"), true},
+      {"UTF-7 at the limit", "<?xml version='1.0' encoding='UTF-7'?>" + Element(limit, "+AD0-"),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindCrowdedElement(c.document).has_value(), c.crowded);
+  }
+}
+
+}  // namespace
