@@ -8,10 +8,25 @@
 namespace platform {
 namespace {
 
+bool IsBase64(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+         c == '/';
+}
+
+// UTF-7 writes characters outside ASCII as a run "+<base64>-" (or "+<base64>" ended by any
+// other character): the run is decoded whole. 0 while its end has not come.
+int Utf7RunLength(const unsigned char* in, int left) {
+  int length = 1;
+  while (length < left && IsBase64(in[length])) ++length;
+  if (length == left) return 0;
+  return in[length] == '-' ? length + 1 : length;
+}
+
 // The length of the next complete character of `in` in code page `codePage`; 0 when the bytes
 // that remain are only the start of one (it is left for the next call).
 int CharacterLength(UINT codePage, const unsigned char* in, int left) {
   int length = 1;
+  if (codePage == CP_UTF7 && in[0] == '+') return Utf7RunLength(in, left);
   if (codePage == 54936 && in[0] >= 0x81 && in[0] <= 0xFE)
     length = left > 1 && in[1] >= 0x30 && in[1] <= 0x39 ? 4 : 2;  // GB18030: two or four bytes
   else if (IsDBCSLeadByteEx(codePage, in[0]))
@@ -35,7 +50,9 @@ int DecodeCodePage(unsigned char* out, int* outlen, const unsigned char* in, int
   *inlen = taken;
   if (taken == 0) return 0;
   std::wstring wide(static_cast<size_t>(taken), L'\0');
-  const int units = MultiByteToWideChar(CodePage, MB_ERR_INVALID_CHARS,
+  // UTF-7 takes no flags; every other code page refuses bytes it has no character for.
+  const DWORD flags = CodePage == CP_UTF7 ? 0 : MB_ERR_INVALID_CHARS;
+  const int units = MultiByteToWideChar(CodePage, flags,
                                         reinterpret_cast<const char*>(in), taken, wide.data(),
                                         taken);
   if (units <= 0) return -2;
@@ -52,8 +69,8 @@ struct CodePageName {
   xmlCharEncodingInputFunc decode;
 };
 
-// libxml2 holds few handlers (50, most of them taken by its own): one per code page, the
-// code page's other names as aliases.
+// libxml2 holds few handlers (50, 22 of them its own): one per code page, the code page's other
+// names as aliases.
 constexpr CodePageName CodePages[] = {
     {"GBK", DecodeCodePage<936>},           {"GB18030", DecodeCodePage<54936>},
     {"Big5", DecodeCodePage<950>},          {"Shift_JIS", DecodeCodePage<932>},
@@ -62,6 +79,7 @@ constexpr CodePageName CodePages[] = {
     {"windows-1253", DecodeCodePage<1253>}, {"windows-1254", DecodeCodePage<1254>},
     {"windows-1255", DecodeCodePage<1255>}, {"windows-1256", DecodeCodePage<1256>},
     {"windows-1257", DecodeCodePage<1257>}, {"windows-1258", DecodeCodePage<1258>},
+    {"UTF-7", DecodeCodePage<CP_UTF7>},
 };
 
 constexpr const char* Aliases[][2] = {
@@ -71,11 +89,10 @@ constexpr const char* Aliases[][2] = {
 
 }  // namespace
 
-// Decoding only: the client writes nothing but UTF-8.
+// Decoding only: the client writes nothing but UTF-8. A new handler is registered as it is made.
 void RegisterTextEncodings() {
   for (const CodePageName& codePage : CodePages)
-    xmlRegisterCharEncodingHandler(
-        xmlNewCharEncodingHandler(codePage.name, codePage.decode, nullptr));
+    xmlNewCharEncodingHandler(codePage.name, codePage.decode, nullptr);
   for (const auto& [alias, name] : Aliases) xmlAddEncodingAlias(name, alias);
 }
 

@@ -10,6 +10,7 @@
 #include "text/AsciiText.h"
 #include "xml/AttributeCount.h"
 #include "xml/ContextFreeFaults.h"
+#include "xml/XmlDocument.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ std::string CrowdedElementReason() {
 
 std::optional<CrowdedElement> FindCrowdedElement(std::string_view bytes) {
   if (ProvablyUncrowded(bytes)) return std::nullopt;
+  PrepareXmlParser();  // the decoders of the encodings the system adds
   MemoryReader reader{bytes};
   std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> ctxt(xmlCreateIOParserCtxt(
       nullptr, nullptr, ReadMemory, nullptr, &reader, XML_CHAR_ENCODING_NONE));

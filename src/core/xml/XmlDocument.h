@@ -19,7 +19,7 @@ inline constexpr int XmlParseOptions =
     XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 // Sets libxml2 up once for the process, before its first parse: external entities and DTDs are
-// never read, whatever a document declares.
+// never read, whatever a document declares, and the system's decoders are added to libxml2's.
 void PrepareXmlParser();
 
 // True for a text of white space only (space, tab, line feed, carriage return), which the parse
