@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
-
-#include "LoopbackSocket.h"
 
 namespace {
 
@@ -19,37 +16,12 @@ constexpr int PollSlice = 50;  // ms
 
 FaultServer::FaultServer(std::vector<Reply> script, unsigned short port,
                          std::chrono::seconds lifetime)
-    : script_(std::move(script)), deadline_(std::chrono::steady_clock::now() + lifetime) {
-  listener_ = BoundLoopbackSocket(port);
-  if (listen(listener_, 8) != 0) {
-    close(listener_);
-    throw std::runtime_error("the fault server cannot listen");
-  }
-  port_ = LocalPort(listener_);
-  thread_ = std::thread([this] { Run(); });
-}
-
-FaultServer::~FaultServer() {
-  stop_ = true;
-  thread_.join();
-  close(listener_);
-}
-
-std::string FaultServer::Url(const std::string& object) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + object;
-}
-
-int FaultServer::Connections() const {
-  std::lock_guard lock(mutex_);
-  return connections_;
-}
+    : script_(std::move(script)), listener_(port, lifetime, [this] { Run(); }) {}
 
 std::vector<std::string> FaultServer::Requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
 }
-
-bool FaultServer::Running() const { return !stop_ && std::chrono::steady_clock::now() < deadline_; }
 
 bool FaultServer::AwaitClose(int fd) const {
   char chunk[4096];
@@ -81,14 +53,10 @@ bool FaultServer::ReadRequest(int fd, std::string& buffer, std::string& request)
 void FaultServer::Run() {
   std::size_t next = 0;
   while (Running()) {
-    pollfd watched{listener_, POLLIN, 0};
+    pollfd watched{listener_.Fd(), POLLIN, 0};
     if (poll(&watched, 1, PollSlice) <= 0) continue;
-    const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int fd = listener_.Accept();
     if (fd < 0) continue;
-    {
-      std::lock_guard lock(mutex_);
-      ++connections_;
-    }
     std::string buffer;
     std::string request;
     bool open = true;

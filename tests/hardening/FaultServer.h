@@ -10,8 +10,9 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "LoopbackSocket.h"
 
 class FaultServer {
  public:
@@ -21,17 +22,16 @@ class FaultServer {
   // Port 0 takes a free port.
   explicit FaultServer(std::vector<Reply> script, unsigned short port = 0,
                        std::chrono::seconds lifetime = std::chrono::seconds(60));
-  ~FaultServer();
   FaultServer(const FaultServer&) = delete;
   FaultServer& operator=(const FaultServer&) = delete;
 
-  unsigned short Port() const { return port_; }
-  std::string Url(const std::string& object) const;
-  int Connections() const;
+  unsigned short Port() const { return listener_.Port(); }
+  std::string Url(const std::string& object) const { return listener_.Url(object); }
+  int Connections() const { return listener_.Accepted(); }
   std::vector<std::string> Requests() const;
 
   // For replies: false once the server is stopping or its lifetime is over.
-  bool Running() const;
+  bool Running() const { return listener_.Running(); }
   // Waits until the client closes `fd` (true) or the server stops (false), reading what comes.
   bool AwaitClose(int fd) const;
 
@@ -40,14 +40,9 @@ class FaultServer {
   bool ReadRequest(int fd, std::string& buffer, std::string& request) const;
 
   std::vector<Reply> script_;
-  std::chrono::steady_clock::time_point deadline_;
-  int listener_ = -1;
-  unsigned short port_ = 0;
-  std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
-  int connections_ = 0;
   std::vector<std::string> requests_;
-  std::thread thread_;
+  LoopbackListener listener_;  // last: its thread serves the members above
 };
 
 // The scripted replies.

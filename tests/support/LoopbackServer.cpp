@@ -6,8 +6,6 @@
 
 #include <list>
 
-#include "LoopbackSocket.h"
-
 namespace {
 
 // HTTP/1.0 requests keep the connection only when they ask for it.
@@ -43,27 +41,7 @@ struct LoopbackServer::Connection {
 };
 
 LoopbackServer::LoopbackServer(std::vector<ScriptedReply> script, std::chrono::seconds lifetime)
-    : script_(std::move(script)), deadline_(std::chrono::steady_clock::now() + lifetime) {
-  listener_ = BoundLoopbackSocket();
-  listen(listener_, 16);
-  port_ = LocalPort(listener_);
-  thread_ = std::thread([this] { Run(); });
-}
-
-LoopbackServer::~LoopbackServer() {
-  stop_ = true;
-  thread_.join();
-  close(listener_);
-}
-
-std::string LoopbackServer::Url(std::string_view object) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + std::string(object);
-}
-
-int LoopbackServer::Connections() const {
-  std::lock_guard lock(mutex_);
-  return connections_;
-}
+    : script_(std::move(script)), listener_(0, lifetime, [this] { Run(); }) {}
 
 std::vector<ReceivedRequest> LoopbackServer::Requests() const {
   std::lock_guard lock(mutex_);
@@ -72,16 +50,13 @@ std::vector<ReceivedRequest> LoopbackServer::Requests() const {
 
 void LoopbackServer::Run() {
   std::list<Connection> open;
-  while (!stop_ && std::chrono::steady_clock::now() < deadline_) {
-    std::vector<pollfd> watched{{listener_, POLLIN, 0}};
+  while (listener_.Running()) {
+    std::vector<pollfd> watched{{listener_.Fd(), POLLIN, 0}};
     for (const Connection& c : open) watched.push_back({c.fd, POLLIN, 0});
     if (poll(watched.data(), watched.size(), 20) <= 0) continue;
     if (watched[0].revents & POLLIN) {
-      const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd >= 0) {
-        std::lock_guard lock(mutex_);
-        open.push_back({fd, ++connections_, {}});
-      }
+      const int fd = listener_.Accept();
+      if (fd >= 0) open.push_back({fd, listener_.Accepted(), {}});
     }
     std::size_t index = 1;
     for (Connection& c : open) {

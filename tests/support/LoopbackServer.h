@@ -3,13 +3,13 @@
 // request with the next scripted reply, records the exact bytes of every request and counts the
 // TCP connections it accepted. It stops when destroyed, or by itself after its lifetime.
 
-#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
+
+#include "LoopbackSocket.h"
 
 struct ScriptedReply {
   std::string bytes{};                 // written as they stand
@@ -34,15 +34,14 @@ class LoopbackServer {
  public:
   explicit LoopbackServer(std::vector<ScriptedReply> script,
                           std::chrono::seconds lifetime = std::chrono::seconds(30));
-  ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-  unsigned short Port() const { return port_; }
+  unsigned short Port() const { return listener_.Port(); }
   // "http://127.0.0.1:<port>" followed by `object`.
-  std::string Url(std::string_view object = "/") const;
+  std::string Url(std::string_view object = "/") const { return listener_.Url(object); }
 
-  int Connections() const;
+  int Connections() const { return listener_.Accepted(); }
   std::vector<ReceivedRequest> Requests() const;
 
  private:
@@ -51,15 +50,10 @@ class LoopbackServer {
   void Serve(Connection& connection);
 
   std::vector<ScriptedReply> script_;
-  std::chrono::steady_clock::time_point deadline_;
-  int listener_ = -1;
-  unsigned short port_ = 0;
-  std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
-  int connections_ = 0;
   std::size_t nextReply_ = 0;
   std::vector<ReceivedRequest> requests_;
-  std::thread thread_;
+  LoopbackListener listener_;  // last: its thread serves the members above
 };
 
 // A port on 127.0.0.1 that nothing listens on (it was bound and released).

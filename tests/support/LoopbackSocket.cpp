@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <stdexcept>
+#include <utility>
 
 int BoundLoopbackSocket(unsigned short port) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -22,6 +23,37 @@ int BoundLoopbackSocket(unsigned short port) {
     throw std::runtime_error("bind failed");
   }
   return fd;
+}
+
+LoopbackListener::LoopbackListener(unsigned short port, std::chrono::seconds lifetime,
+                                   std::function<void()> serve)
+    : fd_(BoundLoopbackSocket(port)), deadline_(std::chrono::steady_clock::now() + lifetime) {
+  if (listen(fd_, 16) != 0) {
+    close(fd_);
+    throw std::runtime_error("listen failed");
+  }
+  port_ = LocalPort(fd_);
+  thread_ = std::thread(std::move(serve));
+}
+
+LoopbackListener::~LoopbackListener() {
+  stop_ = true;
+  thread_.join();
+  close(fd_);
+}
+
+int LoopbackListener::Accept() {
+  const int fd = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  if (fd >= 0) ++accepted_;
+  return fd;
+}
+
+std::string LoopbackListener::Url(std::string_view object) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + std::string(object);
+}
+
+bool LoopbackListener::Running() const {
+  return !stop_ && std::chrono::steady_clock::now() < deadline_;
 }
 
 unsigned short LocalPort(int fd) {

@@ -195,27 +195,30 @@ TEST(WsdlImports, CycleIsAnError) {
                 Fixture("cycle-back.wsdl") + "']");
 }
 
+// A view of the fixture `name`, with no service or port set.
+TWSDLView ViewOf(const std::string& name) {
+  TWSDLView view;
+  view.WSDL = std::make_unique<TWSDLItems>(Fixture(name));
+  return view;
+}
+
 TEST(WsdlView, FillsAnEmptyServiceAndPortOnlyWhenTheDocumentNamesOne) {
-  TWSDLView aspnet;
-  aspnet.WSDL = std::make_unique<TWSDLItems>(Fixture("aspnet.wsdl"));
+  TWSDLView aspnet = ViewOf("aspnet.wsdl");
   EXPECT_EQ(aspnet.CurrentService(), "Authenticate");
   // Two ports remain once the HTTP GET and POST ports are left out: SOAP 1.1 and SOAP 1.2.
   EXPECT_EQ(aspnet.CurrentPort(), "");
 
-  TWSDLView prefixed;
-  prefixed.WSDL = std::make_unique<TWSDLItems>(Fixture("prefixed.wsdl"));
+  TWSDLView prefixed = ViewOf("prefixed.wsdl");
   EXPECT_EQ(prefixed.CurrentPort(), "AuthenticateSoap");
   EXPECT_EQ(prefixed.Service, "Authenticate");
   EXPECT_EQ(prefixed.Port, "AuthenticateSoap");
 
   // Two services, one of them in an import of an import.
-  TWSDLView imports;
-  imports.WSDL = std::make_unique<TWSDLItems>(Fixture("services-only.wsdl"));
+  TWSDLView imports = ViewOf("services-only.wsdl");
   EXPECT_EQ(imports.CurrentService(), "");
   EXPECT_EQ(imports.CurrentPort(), "");
 
-  TWSDLView named;
-  named.WSDL = std::make_unique<TWSDLItems>(Fixture("absent.wsdl"));
+  TWSDLView named = ViewOf("absent.wsdl");
   named.Service = "Authenticate";
   named.Port = "AuthenticateSoap";
   EXPECT_EQ(named.CurrentPort(), "AuthenticateSoap");

@@ -4,7 +4,10 @@
 
 #include <curl/curl.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class IdleWatch {
@@ -22,10 +25,13 @@ class IdleWatch {
   // CURLOPT_XFERINFOFUNCTION with this watch as its data: non-zero ends the transfer.
   static int OnProgress(void* self, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
                         curl_off_t upNow);
+  // CURLOPT_SOCKOPTFUNCTION with this watch as its data: notes each socket libcurl opens.
+  static int OnSocket(void* self, curl_socket_t socket, curlsocktype purpose);
 
  private:
   using Clock = std::chrono::steady_clock;
   int Check(curl_off_t down, curl_off_t up);
+  std::optional<std::uint64_t> Traffic() const;
   bool Connecting() const;
 
   CURL* handle_ = nullptr;
@@ -33,6 +39,9 @@ class IdleWatch {
   Clock::time_point last_;
   curl_off_t down_ = 0;
   curl_off_t up_ = 0;
+  std::optional<std::uint64_t> traffic_;  // every byte of the connection, where the system counts
+  std::array<curl_socket_t, 4> sockets_{CURL_SOCKET_BAD, CURL_SOCKET_BAD, CURL_SOCKET_BAD,
+                                        CURL_SOCKET_BAD};  // the last opened, newest first
   unsigned long moves_ = 0;
   unsigned long movesSeen_ = 0;
   bool expired_ = false;
