@@ -8,6 +8,7 @@
 
 #include "CapturedPeer.h"
 #include "ErrorDisplay.h"
+#include "Errors.h"
 #include "FormDriver.h"
 #include "LoopbackServer.h"
 #include "MessageBoxWatcher.h"
@@ -122,5 +123,28 @@ TEST_F(WindowCallTest, LongTextsPassThroughTheFieldsWhole) {
     EXPECT_TRUE(server_->Requests()[0].bytes.find("<AuthID>" + utf8 + "</AuthID>") !=
                 std::string::npos);
     TearDown();
+  }
+}
+
+// A fault of 200 000 characters: the box shows its start and says how much it leaves out, while
+// the call's error keeps it whole.
+TEST_F(WindowCallTest, ALongFaultIsShownCutAndRaisedWhole) {
+  const std::string text(200000, 'f');
+  const std::string fault = XmlAnswer(
+      BodyAnswer("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" + text +
+                 "</faultstring></soap:Fault>"),
+      "HTTP/1.1 500 Internal Server Error");
+  Start({{fault}, {fault}});
+  MessageBoxWatcher watcher;
+  Click("10001");
+  ASSERT_EQ(watcher.Boxes().size(), 1u);
+  EXPECT_TRUE(watcher.Boxes()[0].text ==
+              QString(2000, u'f') + "\n\n[198001 more characters not shown]")
+      << watcher.Boxes()[0].text.right(60).toStdString();
+  try {
+    form_->HTTPRIO1().QueryInterface(IID_AuthenticateSoap).UserAuth(u"10001");
+    ADD_FAILURE() << "no error";
+  } catch (const ERemotableException& e) {
+    EXPECT_EQ(e.Message(), text);
   }
 }

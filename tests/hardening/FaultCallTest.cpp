@@ -10,6 +10,7 @@
 #include <string>
 
 #include "FaultServer.h"
+#include "LoopbackSocket.h"
 #include "LoopbackServer.h"
 #include "ProxyCall.h"
 
@@ -35,6 +36,14 @@ std::string ServerError(const std::string& contentType, const std::string& body)
 
 const std::string MultipartHead =
     "HTTP/1.1 200 OK\r\nContent-Type: multipart/related; type=\"text/xml\"; boundary=MIMEb\r\n";
+
+// Writes `bytes`, then closes the connection as a server that ends it does.
+FaultServer::Reply WriteThenClose(std::string bytes) {
+  return [bytes](FaultServer&, int fd) {
+    WriteAll(fd, bytes);
+    return false;
+  };
+}
 
 struct Fault {
   const char* name;
@@ -71,6 +80,26 @@ TEST_F(FaultCall, ExchangeFailuresCloseTheSession) {
       {.name = "closed before any answer",
        .reply = CloseUnanswered(),
        .expected = TransportError("Empty reply from server"),
+       .connections = 2},
+      {.name = "closed inside the header block",
+       .reply = WriteThenClose("HTTP/1.1 404 Not Found\r\nContent-Ty"),
+       .expected = TransportError("The connection closed before the answer's header was complete"),
+       .connections = 2},
+      {.name = "header line over libcurl's limit",
+       .reply = Answer("HTTP/1.1 200 OK\r\nX-Long: " + std::string(110 * 1024, 'x') + "\r\n\r\n"),
+       .expected = TransportError("A header line of the answer is longer than 102400 bytes"),
+       .connections = 2},
+      {.name = "status line without a reason phrase",
+       .reply = Answer("HTTP/1.1 404\r\nContent-Length: 0\r\n\r\n"),
+       .expected = [](const std::string& message, const std::string& url) {
+         EXPECT_EQ(message, "Not Found (404) - '" + url + "'");
+       },
+       .connections = 2},
+      {.name = "status without a reason phrase or a standard one",
+       .reply = Answer("HTTP/1.1 599 \r\nContent-Length: 0\r\n\r\n"),
+       .expected = [](const std::string& message, const std::string& url) {
+         EXPECT_EQ(message, "(599) - '" + url + "'");
+       },
        .connections = 2},
       {.name = "HTML error page as 500",
        .reply = Answer(ServerError("text/html", "<html><body>Server Error</body></html>")),

@@ -82,6 +82,7 @@ TEST(WsdlHttp, AnswerBodiesThatAreNoWsdl) {
       Reply("HTTP/1.1 500 Internal Server Error", "text/html",
             "<html><body><p>Server Error<br></body></html>"),
       Reply("HTTP/1.1 500 Internal Server Error", "text/html", FixtureText("xhtml.xml")),
+      {.bytes = "HTTP/1.1 404 Not Found\r\nContent-Ty", .closeAfter = true},
   });
   const std::string location = server.Url("/Authenticate.asmx?wsdl");
 
@@ -98,6 +99,11 @@ TEST(WsdlHttp, AnswerBodiesThatAreNoWsdl) {
   EXPECT_EQ(MessageOf([&] { xhtml.FindPortAddress("Authenticate", "AuthenticateSoap"); }),
             "Interface not supported");
   EXPECT_TRUE(xhtml.IsLoaded());
+
+  TWSDLItems cut(location);
+  EXPECT_EQ(MessageOf([&] { cut.ActivateDocument(); }),
+            Wrapped(location, "The connection closed before the answer's header was complete - "
+                              "URL:" + location + " - SOAPAction:\"\""));
 }
 
 const char* const ImportingDocument = R"(<?xml version="1.0"?>

@@ -40,6 +40,7 @@ struct Transfer {
   std::uint64_t received = 0;  // bytes of answer bodies read, a challenge's dropped body included
   AnswerHeaders headers{};
   std::string mimeBoundary{};
+  bool headerEnded = false;      // the final header block was read to its end
   bool sendAgain = false;        // the handler asked for the request to be sent again
   bool deferred = false;         // a challenge libcurl may still answer; decided after the transfer
   bool tunnelRefused = false;    // the proxy answered the CONNECT for an https address with 407
@@ -88,6 +89,7 @@ struct THTTPReqResp::State {
   [[noreturn]] void RaiseTransportError(CURLcode code) const;
   [[noreturn]] void RaiseTransportError(const std::string& text) const;
   [[noreturn]] void RaiseTooLarge() const;
+  void RaiseIfHeaderCut(CURLcode code) const;
   [[noreturn]] void RaiseStatusError() const;
 
   // The handler and the challenges (HTTPLogin.cpp).

@@ -8,6 +8,7 @@
 #include "text/AsciiText.h"
 #include "transport/HTTPSession.h"
 #include "transport/MimeBoundary.h"
+#include "transport/StatusReason.h"
 #include "transport/TransportErrorText.h"
 
 namespace {
@@ -234,6 +235,7 @@ bool THTTPReqResp::State::Perform() {
     code = CURLE_OPERATION_TIMEDOUT;
   }
   if (transfer.sendAgain) return true;
+  if (!transfer.headerEnded) RaiseIfHeaderCut(code);
   if (code == CURLE_OK && transfer.deferred) {
     if (AskAboutAnswer(transfer.headers.Status())) return true;
     RaiseStatusError();
@@ -253,15 +255,28 @@ void THTTPReqResp::State::RaiseTransportError(const std::string& text) const {
                            " - SOAPAction:" + (soapAction.empty() ? "\"\"" : soapAction));
 }
 
+// libcurl ends a transfer whose header block the server cut short as if it had succeeded, and
+// one with a header line over its limit as out of memory: neither says what happened.
+void THTTPReqResp::State::RaiseIfHeaderCut(CURLcode code) const {
+  if (code == CURLE_OK)
+    RaiseTransportError("The connection closed before the answer's header was complete");
+  if (code == CURLE_OUT_OF_MEMORY)
+    RaiseTransportError("A header line of the answer is longer than " +
+                        std::to_string(CURL_MAX_HTTP_HEADER) + " bytes");
+}
+
 // A body that never ends would otherwise take all memory: bytes keep moving, so the idle rule
 // never ends it.
 void THTTPReqResp::State::RaiseTooLarge() const {
   RaiseTransportError("Answer larger than the limit of " + LimitText(owner.MaxAnswerSize));
 }
 
+// A status line may carry no reason phrase: the standard one stands in, else none at all.
 void THTTPReqResp::State::RaiseStatusError() const {
   const long status = transfer.headers.Status();
-  throw ESOAPHTTPException(Latin1ToUtf8(transfer.headers.Reason()) + " (" + std::to_string(status) +
+  std::string reason = Latin1ToUtf8(transfer.headers.Reason());
+  if (reason.find_first_not_of(" \t") == std::string::npos) reason = StandardReason(status);
+  throw ESOAPHTTPException((reason.empty() ? "" : reason + " ") + "(" + std::to_string(status) +
                                ") - '" + WithoutPassword(url) + "'",
                            static_cast<int>(status));
 }
@@ -311,8 +326,12 @@ int THTTPReqResp::State::OnSeek(void* self, curl_off_t offset, int origin) {
 size_t THTTPReqResp::State::TakeHeader(std::string_view line) {
   try {
     idle.Moved();
-    if (line.starts_with("HTTP/")) transfer.deferred = false;
+    if (line.starts_with("HTTP/")) {
+      transfer.deferred = false;
+      transfer.headerEnded = false;
+    }
     if (!transfer.headers.Take(line)) return line.size();
+    transfer.headerEnded = true;
     const long status = transfer.headers.Status();
     if (AnswersChallenge(status)) {
       transfer.deferred = true;
