@@ -19,15 +19,13 @@
 
 namespace {
 
-ScriptedReply Document(const std::string& body) {
-  return {XmlAnswer(body)};
-}
+ScriptedReply Document(const std::string& body) { return {XmlAnswer(body)}; }
 
 const ScriptedReply NotFound{HttpAnswer("HTTP/1.1 404 Not Found", {}, "gone")};
 
 std::string Importing(const std::string& location) {
-  return R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/"><import location=")" +
-         location + R"("/></definitions>)";
+  return R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/"><import location=")" + location +
+         R"("/></definitions>)";
 }
 
 // "http://u:S3CRET@127.0.0.1:PORT" followed by `path`: a login libcurl could parse.
@@ -49,8 +47,8 @@ struct MaskCase {
 }  // namespace
 
 TEST(LocationPassword, IsHiddenInEveryMessageThatNamesALocation) {
-  const std::string folder = std::filesystem::temp_directory_path() /
-                             ("location-password-" + std::to_string(getpid()));
+  const std::string folder =
+      std::filesystem::temp_directory_path() / ("location-password-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   std::ofstream(folder + "/main.wsdl") << Importing("ftp://u:S3/CRET@h/x.wsdl");
 
@@ -102,7 +100,8 @@ TEST(LocationPassword, IsHiddenInEveryMessageThatNamesALocation) {
        [&] { return LookupMessage(folder + "/main.wsdl"); }},
       {"no endpoint in the document",
        [] {
-         LoopbackServer server({Document(R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/"/>)")});
+         LoopbackServer server(
+             {Document(R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/"/>)")});
          RegisterAuthenticateSoap(std::string(DefaultTargetNamespace));
          THTTPRIO rio;
          ConfigureAuthenticateProxy(rio, WithLogin(server, "/a.wsdl"));
@@ -125,8 +124,8 @@ TEST(LocationPassword, IsHiddenInEveryMessageThatNamesALocation) {
 TEST(LocationPassword, WrittenInAnImportIsSentNowhere) {
   LoopbackServer named({{HttpAnswer("HTTP/1.1 401 Unauthorized",
                                     {"WWW-Authenticate: Basic realm=\"Documents\""}, "")}});
-  LoopbackServer main({Document(Importing(WithLogin(named, "/b.wsdl"))),
-                       Document(Importing("c.wsdl")), NotFound});
+  LoopbackServer main(
+      {Document(Importing(WithLogin(named, "/b.wsdl"))), Document(Importing("c.wsdl")), NotFound});
   EXPECT_NE(LookupMessage(main.Url("/a.wsdl")), "no error");
   EXPECT_NE(LookupMessage(WithLogin(main, "/a.wsdl")), "no error");
   ASSERT_EQ(named.Requests().size(), 1u);

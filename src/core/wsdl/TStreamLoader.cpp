@@ -30,8 +30,8 @@ class OpenFile {
 
 [[noreturn]] void FailOnFile(const std::string& name,
                              const std::string& reason = std::strerror(errno)) {
-  throw Exception("Cannot open file \"" + WithoutPassword(std::filesystem::absolute(name).string()) +
-                  "\". " + reason);
+  throw Exception("Cannot open file \"" +
+                  WithoutPassword(std::filesystem::absolute(name).string()) + "\". " + reason);
 }
 
 [[noreturn]] void FailOnSize(const std::string& name, ByteLimit limit) {
