@@ -86,7 +86,7 @@ struct ParserCtxtDeleter {
 };
 
 // A message up to this size is parsed from a whole copy; a larger one is handed over in pieces,
-// so that no copy of it is made.
+// so that no copy of it is made, and so is one that starts in another encoding.
 constexpr std::size_t CopiedMessageLimit = std::size_t{1} << 20;
 
 // Hands the parser the next piece of a large message; it keeps only what it has not read yet.
@@ -98,11 +98,19 @@ int ReadPiece(void* unread, char* buffer, int room) {
   return static_cast<int>(length);
 }
 
+// Whether the message starts as UTF-8 does (its byte-order mark, or "<" and a byte other than
+// NUL): libxml2 then decodes it whole if its declaration names another encoding, where a
+// decoder chosen by the first bytes would decode the rest only as more input is asked for.
+bool StartsAsUtf8(std::string_view message) {
+  if (message.starts_with("\xEF\xBB\xBF")) return true;
+  return message.size() >= 2 && message[0] == '<' && message[1] != '\0';
+}
+
 // A whole copy has nothing more to read: without a read callback the parser does not ask for
 // more input at each step, which costs more than the copy. (The parser's limit on a lookahead
 // of 10 MB, which comes with a missing callback, lies far above the copy's size.)
 xmlParserInputBuffer* MessageInput(std::string_view& unread) {
-  if (unread.size() > CopiedMessageLimit)
+  if (unread.size() > CopiedMessageLimit || !StartsAsUtf8(unread))
     return xmlParserInputBufferCreateIO(ReadPiece, nullptr, &unread, XML_CHAR_ENCODING_NONE);
   xmlParserInputBuffer* buffer = xmlParserInputBufferCreateMem(
       unread.data(), static_cast<int>(unread.size()), XML_CHAR_ENCODING_NONE);
