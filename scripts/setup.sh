@@ -36,7 +36,8 @@ SUDO=()
 echo "Installing: ${missing[*]}" >&2
 
 # Keep package scripts from starting services (nginx would start its default site). A policy
-# already in place (every Docker-made image has one) is left as it is.
+# already in place (every Docker-made image has one) is left as it is. SETUP_POLICY_RC_D names
+# another path, for the test of this script.
 policy=${SETUP_POLICY_RC_D:-/usr/sbin/policy-rc.d}
 own_policy=0
 cleanup() {

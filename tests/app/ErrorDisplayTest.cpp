@@ -66,9 +66,14 @@ TEST(ShowException, ShowsTheStartOfALongMessageAndHowMuchIsLeftOut) {
        .shown = QString(2000, u'x') + note.arg(4998001)},
       {.name = "100 lines",
        .message = lines,
-       .shown = lines.left(lines.indexOf("line 30")) .chopped(1) + note.arg(lines.size() - lines.indexOf("line 30") + 1)},
-      {.name = "a character is never split", .message = cjk, .shown = QString(1999, u'a') + note.arg(4)},
-      {.name = "2000 characters", .message = QString(1999, u'x'), .shown = QString(1999, u'x') + "."},
+       .shown = lines.left(lines.indexOf("line 30")).chopped(1) +
+                note.arg(lines.size() - lines.indexOf("line 30") + 1)},
+      {.name = "a character is never split",
+       .message = cjk,
+       .shown = QString(1999, u'a') + note.arg(4)},
+      {.name = "2000 characters",
+       .message = QString(1999, u'x'),
+       .shown = QString(1999, u'x') + "."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,6 +81,7 @@ TEST(ShowException, ShowsTheStartOfALongMessageAndHowMuchIsLeftOut) {
     ShowException(std::make_exception_ptr(Exception(c.message.toStdString())));
     ASSERT_EQ(watcher.Boxes().size(), 1u);
     EXPECT_EQ(watcher.Boxes()[0].text.size(), c.shown.size());
-    EXPECT_TRUE(watcher.Boxes()[0].text == c.shown) << watcher.Boxes()[0].text.right(60).toStdString();
+    EXPECT_TRUE(watcher.Boxes()[0].text == c.shown)
+        << watcher.Boxes()[0].text.right(60).toStdString();
   }
 }

@@ -130,10 +130,10 @@ TEST_F(WindowCallTest, LongTextsPassThroughTheFieldsWhole) {
 // the call's error keeps it whole.
 TEST_F(WindowCallTest, ALongFaultIsShownCutAndRaisedWhole) {
   const std::string text(200000, 'f');
-  const std::string fault = XmlAnswer(
-      BodyAnswer("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" + text +
-                 "</faultstring></soap:Fault>"),
-      "HTTP/1.1 500 Internal Server Error");
+  const std::string fault =
+      XmlAnswer(BodyAnswer("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" + text +
+                           "</faultstring></soap:Fault>"),
+                "HTTP/1.1 500 Internal Server Error");
   Start({{fault}, {fault}});
   MessageBoxWatcher watcher;
   Click("10001");

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "FaultServer.h"
-#include "LoopbackSocket.h"
 #include "LoopbackServer.h"
+#include "LoopbackSocket.h"
 #include "ProxyCall.h"
 
 namespace {
@@ -23,6 +23,13 @@ Expectation TransportError(const std::string& text) {
   return [text](const std::string& message, const std::string& url) {
     EXPECT_TRUE(message.starts_with(text)) << message;
     EXPECT_TRUE(message.ends_with(" - URL:" + url + " - SOAPAction:" + SoapAction)) << message;
+  };
+}
+
+// The status error: the reason and the status, then the address.
+Expectation StatusError(const std::string& start) {
+  return [start](const std::string& message, const std::string& url) {
+    EXPECT_EQ(message, start + " - '" + url + "'");
   };
 }
 
@@ -91,15 +98,11 @@ TEST_F(FaultCall, ExchangeFailuresCloseTheSession) {
        .connections = 2},
       {.name = "status line without a reason phrase",
        .reply = Answer("HTTP/1.1 404\r\nContent-Length: 0\r\n\r\n"),
-       .expected = [](const std::string& message, const std::string& url) {
-         EXPECT_EQ(message, "Not Found (404) - '" + url + "'");
-       },
+       .expected = StatusError("Not Found (404)"),
        .connections = 2},
       {.name = "status without a reason phrase or a standard one",
        .reply = Answer("HTTP/1.1 599 \r\nContent-Length: 0\r\n\r\n"),
-       .expected = [](const std::string& message, const std::string& url) {
-         EXPECT_EQ(message, "(599) - '" + url + "'");
-       },
+       .expected = StatusError("(599)"),
        .connections = 2},
       {.name = "HTML error page as 500",
        .reply = Answer(ServerError("text/html", "<html><body>Server Error</body></html>")),

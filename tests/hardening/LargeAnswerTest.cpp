@@ -62,8 +62,9 @@ TEST_F(LargeAnswer, AnswerOverTheLimitEndsTheCall) {
                       Answer(XmlAnswer(envelope))});
   THTTPReqResp& transport = Proxy(PublishedWsdl(server.Url("/"))).HTTPWebNode();
   transport.MaxAnswerSize = {std::uint64_t{1} << 20};
-  const std::string refused = "Answer larger than the limit of 1 MiB - URL:" +
-                              server.Url("/Authenticate.asmx") + " - SOAPAction:" + SoapAction;
+  const std::string refused =
+      "Answer larger than the limit of 1 MiB - URL:" + server.Url("/Authenticate.asmx") +
+      " - SOAPAction:" + SoapAction;
   EXPECT_EQ(Failure(), refused);
   EXPECT_EQ(Failure(), refused);
   transport.MaxAnswerSize = {envelope.size() - 1};
@@ -87,16 +88,17 @@ TEST(DocumentLimit, AFetchOrAFileOverTheLimitIsRefused) {
   loader.MaxDocumentSize = {14};
   EXPECT_EQ(loader.Load(file.string()), "<definitions/>");
   loader.MaxDocumentSize = {13};
-  EXPECT_EQ(MessageOf([&] { loader.Load(file.string()); }),
-            "Cannot open file \"" + file.string() +
-                "\". The file is larger than the limit of 13 bytes");
+  EXPECT_EQ(
+      MessageOf([&] { loader.Load(file.string()); }),
+      "Cannot open file \"" + file.string() + "\". The file is larger than the limit of 13 bytes");
 
   // Sparse: refused from its size, none of its 2 GiB read.
   std::filesystem::resize_file(file, std::uintmax_t{2} << 30);
   TWSDLItems wsdl(file.string());
   EXPECT_EQ(MessageOf([&] { wsdl.ActivateDocument(); }),
-            "Unable to load WSDL File/Location: " + file.string() + ".  Error [Cannot open file \"" +
-                file.string() + "\". The file is larger than the limit of 256 MiB]");
+            "Unable to load WSDL File/Location: " + file.string() +
+                ".  Error [Cannot open file \"" + file.string() +
+                "\". The file is larger than the limit of 256 MiB]");
   std::filesystem::remove(file);
 }
 

@@ -19,15 +19,13 @@
 
 namespace {
 
-ScriptedReply Document(const std::string& body) {
-  return {XmlAnswer(body)};
-}
+ScriptedReply Document(const std::string& body) { return {XmlAnswer(body)}; }
 
 const ScriptedReply NotFound{HttpAnswer("HTTP/1.1 404 Not Found", {}, "gone")};
 
 std::string Importing(const std::string& location) {
-  return R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/"><import location=")" +
-         location + R"("/></definitions>)";
+  return R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/"><import location=")" + location +
+         R"("/></definitions>)";
 }
 
 // "http://u:S3CRET@127.0.0.1:PORT" followed by `path`: a login libcurl could parse.
@@ -101,7 +99,8 @@ TEST(LocationPassword, IsHiddenInEveryMessageThatNamesALocation) {
        [&] { return LookupMessage(folder + "/main.wsdl"); }},
       {"no endpoint in the document",
        [] {
-         LoopbackServer server({Document(R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/"/>)")});
+         LoopbackServer server(
+             {Document(R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/"/>)")});
          RegisterAuthenticateSoap(std::string(DefaultTargetNamespace));
          THTTPRIO rio;
          ConfigureAuthenticateProxy(rio, WithLogin(server, "/a.wsdl"));
@@ -124,8 +123,8 @@ TEST(LocationPassword, IsHiddenInEveryMessageThatNamesALocation) {
 TEST(LocationPassword, WrittenInAnImportIsSentNowhere) {
   LoopbackServer named({{HttpAnswer("HTTP/1.1 401 Unauthorized",
                                     {"WWW-Authenticate: Basic realm=\"Documents\""}, "")}});
-  LoopbackServer main({Document(Importing(WithLogin(named, "/b.wsdl"))),
-                       Document(Importing("c.wsdl")), NotFound});
+  LoopbackServer main(
+      {Document(Importing(WithLogin(named, "/b.wsdl"))), Document(Importing("c.wsdl")), NotFound});
   EXPECT_NE(LookupMessage(main.Url("/a.wsdl")), "no error");
   EXPECT_NE(LookupMessage(WithLogin(main, "/a.wsdl")), "no error");
   ASSERT_EQ(named.Requests().size(), 1u);

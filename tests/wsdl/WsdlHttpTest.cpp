@@ -102,8 +102,10 @@ TEST(WsdlHttp, AnswerBodiesThatAreNoWsdl) {
 
   TWSDLItems cut(location);
   EXPECT_EQ(MessageOf([&] { cut.ActivateDocument(); }),
-            Wrapped(location, "The connection closed before the answer's header was complete - "
-                              "URL:" + location + " - SOAPAction:\"\""));
+            Wrapped(location,
+                    "The connection closed before the answer's header was complete - "
+                    "URL:" +
+                        location + " - SOAPAction:\"\""));
 }
 
 const char* const ImportingDocument = R"(<?xml version="1.0"?>

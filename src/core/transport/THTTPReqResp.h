@@ -8,9 +8,9 @@
 #include "transport/ByteLimit.h"
 #include "transport/IWebNode.h"
 #include "transport/InteractiveErrorHandler.h"
+#include "transport/InvokeOptions.h"
 #include "transport/LoginStore.h"
 #include "transport/TlsSettings.h"
-#include "transport/InvokeOptions.h"
 
 class THTTPReqResp : public IWebNode {
  public:
@@ -38,12 +38,12 @@ class THTTPReqResp : public IWebNode {
   std::chrono::milliseconds ConnectTimeout{60000};
   std::chrono::milliseconds IdleTimeout{60000};  // no byte moved for this long ends an exchange
   ByteLimit MaxAnswerSize = DefaultAnswerLimit;  // a larger answer body ends the exchange or fetch
-  TTlsSettings Tls;                              // empty: the system's CA store, no client certificate
+  TTlsSettings Tls;  // empty: the system's CA store, no client certificate
   // Logins given at the handler's prompts, shared with other transports: a challenge for which
   // one was given is answered with it without asking again. Null: each prompt's login is only
   // this transport's.
   std::shared_ptr<TLoginStore> Logins;
-  TInteractiveErrorHandler ErrorHandler;         // empty: every answer is "go on"
+  TInteractiveErrorHandler ErrorHandler;  // empty: every answer is "go on"
 
   // Takes the address and closes an open session.
   void SetURL(const std::string& url);

@@ -58,9 +58,9 @@ bool WsdlImports::SearchOne(const WsdlDocument& document, const xmlNode* import,
     throw Exception(LoadFailureMessage(written, refused.Message()));
   }
   if (std::ranges::find(open_, location) != open_.end())
-    throw Exception(LoadFailureMessage(
-        location, "Import cycle: the document is imported again by '" +
-                      WithoutPassword(document.location) + "'"));
+    throw Exception(
+        LoadFailureMessage(location, "Import cycle: the document is imported again by '" +
+                                         WithoutPassword(document.location) + "'"));
   if (loaded_.contains(location)) return false;
   if (open_.size() > MaxNesting)
     throw Exception(LoadFailureMessage(location, "Imports nested too deeply"));

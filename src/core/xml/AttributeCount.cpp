@@ -89,27 +89,29 @@ void AttributeCount::TakeAfterOpen(char c) {
   }
 }
 
-bool AttributeCount::TakeInStartTag(char c) {
+// Follows the quotes of a tag or a declaration: true when `c` opens, closes or is inside one.
+bool AttributeCount::InQuote(char c) {
   if (quote_ != 0) {
     if (c == quote_) quote_ = 0;
-  } else if (c == '"' || c == '\'') {
-    quote_ = c;
-  } else if (c == '=') {
-    return ++attributes_ <= limit_;
-  } else if (c == '>') {
-    state_ = State::Text;
+    return true;
   }
+  if (c != '"' && c != '\'') return false;
+  quote_ = c;
+  return true;
+}
+
+bool AttributeCount::TakeInStartTag(char c) {
+  if (InQuote(c)) return true;
+  if (c == '=') return ++attributes_ <= limit_;
+  if (c == '>') state_ = State::Text;
   return true;
 }
 
 // Entity values and default attributes of the internal subset are counted where libxml2
 // declares them; here only the end of the declaration is found.
 void AttributeCount::TakeInDeclaration(char c) {
-  if (quote_ != 0) {
-    if (c == quote_) quote_ = 0;
-  } else if (c == '"' || c == '\'') {
-    quote_ = c;
-  } else if (c == '[') {
+  if (InQuote(c)) return;
+  if (c == '[') {
     ++depth_;
   } else if (c == ']') {
     --depth_;

@@ -24,11 +24,11 @@ class AttributeCount {
  private:
   enum class State {
     Text,
-    Open,         // after "<"
-    OpenBang,     // after "<!"
-    OpenBangDash, // after "<!-"
+    Open,          // after "<"
+    OpenBang,      // after "<!"
+    OpenBangDash,  // after "<!-"
     StartTag,
-    OtherTag,     // an end tag: up to its ">"
+    OtherTag,  // an end tag: up to its ">"
     Comment,
     Instruction,
     CData,
@@ -37,6 +37,7 @@ class AttributeCount {
   bool Take(char c);
   void TakeInText(char c);
   void TakeAfterOpen(char c);
+  bool InQuote(char c);
   bool TakeInStartTag(char c);
   void TakeInDeclaration(char c);
   void Close(char c, std::string_view end);
@@ -50,5 +51,5 @@ class AttributeCount {
   char quote_ = 0;             // the open quote inside a tag or declaration
   std::size_t attributes_ = 0;
   std::array<char, 2> previous_{};  // the last two characters of a comment, instruction or CDATA
-  int depth_ = 0;              // brackets open in a declaration
+  int depth_ = 0;                   // brackets open in a declaration
 };

@@ -68,7 +68,8 @@ std::optional<std::string_view> DeclaredEncoding(std::string_view bytes) {
   if (!declaration.starts_with('=')) return "?";
   declaration.remove_prefix(1);
   skipBlanks();
-  if (declaration.empty() || (declaration.front() != '"' && declaration.front() != '\'')) return "?";
+  if (declaration.empty() || (declaration.front() != '"' && declaration.front() != '\''))
+    return "?";
   const std::size_t close = declaration.find(declaration.front(), 1);
   if (close == std::string_view::npos) return "?";
   return declaration.substr(1, close - 1);
@@ -101,7 +102,7 @@ std::optional<CrowdedElement> FindCrowdedElement(std::string_view bytes) {
   MemoryReader reader{bytes};
   std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> ctxt(xmlCreateIOParserCtxt(
       nullptr, nullptr, ReadMemory, nullptr, &reader, XML_CHAR_ENCODING_NONE));
-  if (!ctxt) return std::nullopt;  // the parse itself reports what is wrong
+  if (!ctxt) return std::nullopt;   // the parse itself reports what is wrong
   ctxt->sax->serror = IgnoreFault;  // the parse itself reports any fault
   const ContextFreeFaults decoderFaults(nullptr, IgnoreFault);
   TakeEncoding(ctxt.get());

@@ -1,7 +1,7 @@
 #include "xml/XmlDocument.h"
 
-#include <libxml/parser.h>
 #include <libxml/SAX2.h>
+#include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
@@ -138,8 +138,8 @@ void DeclareAttribute(void* data, const xmlChar* element, const xmlChar* name, i
                       const xmlChar* defaultValue, xmlEnumeration* values) {
   auto* ctxt = static_cast<xmlParserCtxt*>(data);
   auto* fault = static_cast<ParseFault*>(ctxt->_private);
-  const bool defaulted = defaultValue && def != XML_ATTRIBUTE_IMPLIED &&
-                         def != XML_ATTRIBUTE_REQUIRED;
+  const bool defaulted =
+      defaultValue && def != XML_ATTRIBUTE_IMPLIED && def != XML_ATTRIBUTE_REQUIRED;
   if (defaulted && ++fault->defaults[std::string(XmlView(element))] > MaxAttributesPerElement) {
     xmlFreeEnumeration(values);
     KeepCrowdedElement(ctxt, {ctxt->input ? ctxt->input->line : 0, SourceOfLine(ctxt)});
