@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # userauth.exe and Project1.exe under Wine, end to end: against the real ASP.NET demo service on
-# loopback, a stand-in that answers in GBK, a refused port and HTTPS with a test CA; the window
+# loopback, a stand-in that answers in GBK, a refused port, HTTPS with a test CA and the user's
+# system proxy; the window
 # on Xvfb, read through the clipboard, with a screenshot (docs/window-call-windows.png when
 # SCREENSHOT names it). Runs in the Wine prefix the caller made (scripts/windows/test.sh).
 # Usage: programs_test.sh DIST_FOLDER
@@ -37,6 +38,12 @@ await_port() {
 
 userauth() { timeout 120 "$WINE" "$dist/userauth.exe" "$@" 2>&1 || true; }
 
+# The display first: the first Wine program of the prefix starts Wine's desktop process, and
+# windows appear on the display that one found.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+export DISPLAY=:$(await_port "$work/display")
+timeout 30 "$WINESERVER" -k 2>/dev/null || true  # a desktop process started before this display
 url=$(scripts/demo-service.sh start "$work/demo")
 python3 scripts/windows/gbk_service.py 300 tests/wsdl/fixtures/aspnet.wsdl >"$work/gbk.port" &
 gbk=$!
@@ -75,10 +82,28 @@ check "HTTPS with the test CA as CA file" "URL:http://localhost/Authenticate.asm
 check "HTTPS with another CA refused" "CertGetCertificateChain trust error" \
   "$(userauth --wsdl-location "$tls_url" --ca-file "$work/tls/other.pem" 1)"
 
+# The user's proxy setting, as Internet Options keep it: the blob DefaultConnectionSettings
+# (its flags 3: direct or the proxy; then the proxy and the bypass list). The stand-in serves as
+# the proxy: authenticate.example has no address, so only the proxy can answer.
+set_system_proxy() {  # set_system_proxy PROXY BYPASS
+  local blob
+  blob=$(python3 -c 'import struct, sys
+proxy, bypass = (a.encode() for a in sys.argv[1:3])
+print((struct.pack("<III", 0x46, 1, 3) + struct.pack("<I", len(proxy)) + proxy +
+       struct.pack("<I", len(bypass)) + bypass + bytes(36)).hex())' "$1" "$2")
+  "$WINE" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Internet Settings\Connections' \
+    /v DefaultConnectionSettings /t REG_BINARY /d "$blob" /f >/dev/null 2>&1
+  return 0
+}
+proxied="http://authenticate.example/Authenticate.asmx?wsdl"
+set_system_proxy "127.0.0.1:$(cut -d/ -f3 <<<"$gbk_url" | cut -d: -f2)" "<local>"
+check "the system's proxy" "UserName: 张三" "$(userauth --wsdl-location "$proxied" 1)"
+set_system_proxy "127.0.0.1:$(cut -d/ -f3 <<<"$gbk_url" | cut -d: -f2)" "*.example;<local>"
+check "the system's bypass list" "Could not resolve host: authenticate.example" \
+  "$(userauth --wsdl-location "$proxied" 1)"
+set_system_proxy "" ""
+
 echo "Project1.exe under Wine on Xvfb against $url"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-export DISPLAY=:$(await_port "$work/display")
 "$WINE" "$dist/Project1.exe" --wsdl-location "$url" >/dev/null 2>&1 &
 disown  # ended with the prefix's server below
 window=
