@@ -123,12 +123,17 @@ field() {  # the text of the field at (x, y), copied through the clipboard
   sleep 0.5
   timeout 5 xclip -o -selection clipboard 2>/dev/null || true
 }
-call() {  # pastes $1 into Edit5 and presses the button
+posts() { grep -c ' POST ' "$work/demo/nginx-access.log" 2>/dev/null || true; }
+call() {  # pastes $1 into Edit5, presses the button and waits (60 s at most) for the answer
+  local before
+  before=$(posts)
   printf '%s' "$1" | xclip -i -selection clipboard
   click 200 18
   xdotool key ctrl+a ctrl+v
   click 165 48
-  sleep 4
+  for _ in $(seq 600); do (($(posts) > before)) && break; sleep 0.1; done
+  sleep 1  # the window shows the answer
+  return 0
 }
 
 call 10001
