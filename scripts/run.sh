@@ -5,7 +5,7 @@
 #                                  loopback port, points the window at it, and stops the
 #                                  service when the window is closed
 #   scripts/run.sh OPTIONS...      the window with these options, e.g.
-#                                  --wsdl-location http://server/Authenticate.asmx?wsdl
+#                                  --wsdl-location 'http://server/Authenticate.asmx?wsdl'
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -1,6 +1,7 @@
 #include "ErrorDisplay.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <algorithm>
 
@@ -25,7 +26,9 @@ QString ShownText(const QString& text) {
   if (text[cut].isLowSurrogate()) --cut;  // a character is never split
   qsizetype left = 0;
   for (qsizetype i = cut; i < text.size(); ++i) left += text[i].isLowSurrogate() ? 0 : 1;
-  return text.left(cut) + QStringLiteral("\n\n[%1 more characters not shown]").arg(left);
+  return text.left(cut) +
+         QCoreApplication::translate("ErrorDisplay", "\n\n[%1 more characters not shown]")
+             .arg(left);
 }
 
 }  // namespace

@@ -10,8 +10,5 @@ std::optional<std::string> AskPassphraseOnTerminal(const std::string& file, bool
                     " is locked by a passphrase, and userauth asks for one only when standard "
                     "input and standard error are a terminal");
   const std::string again = refused ? "That passphrase does not open it.\n" : "";
-  std::optional<std::string> passphrase =
-      ReadTerminalLine(again + certificate + " is locked by a passphrase.\nPassphrase: ", false);
-  Write(Stream::Err, "\n");
-  return passphrase;
+  return ReadTerminalLine(again + certificate + " is locked by a passphrase.\nPassphrase: ", false);
 }

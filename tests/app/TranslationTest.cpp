@@ -1,5 +1,5 @@
-// The program's own texts and Qt's standard buttons in a Chinese locale, in the real dialogs
-// offscreen; the texts that come from the server stay as they are.
+// The program's own texts and Qt's standard buttons in a Chinese locale, in the real dialogs and
+// the error box offscreen; the texts that come from the server stay as they are.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,9 @@
 #include <QPushButton>
 
 #include "CredentialsDialog.h"
+#include "ErrorDisplay.h"
+#include "Errors.h"
+#include "MessageBoxWatcher.h"
 #include "PassphraseDialog.h"
 #include "Translations.h"
 
@@ -47,4 +50,10 @@ TEST(Translations, TheDialogsSpeakChineseInAChineseLocale) {
   EXPECT_EQ(LabelText(passphrase, "CertificateLabel"),
             QString::fromUtf8("客户端证书 /home/me/me.p12 受密码短语保护。"));
   EXPECT_EQ(ButtonText(passphrase, QDialogButtonBox::Cancel), QString::fromUtf8("取消"));
+
+  MessageBoxWatcher watcher;
+  ShowException(std::make_exception_ptr(Exception(std::string(2100, 'x'))));
+  ASSERT_EQ(watcher.Boxes().size(), 1u);
+  EXPECT_TRUE(watcher.Boxes()[0].text.endsWith(QString::fromUtf8("\n\n[另有 101 个字符未显示]")))
+      << watcher.Boxes()[0].text.right(40).toStdString();
 }

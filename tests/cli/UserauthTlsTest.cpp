@@ -69,7 +69,9 @@ TEST(UserauthTls, ALockedCertificateAsksForItsPassphraseOnTheTerminalUntilOneOpe
   const UserauthEnd end = process.Finish();
   EXPECT_EQ(end.status, 0) << end.err;
   EXPECT_TRUE(Shows(end.out, "\t张三\t")) << end.out;
-  EXPECT_TRUE(Shows(end.err, "That passphrase does not open it.\n")) << end.err;
+  // One line end after each prompt: the one the user typed, which the terminal did not show.
+  EXPECT_TRUE(Shows(end.err, "Passphrase: \nThat passphrase does not open it.\n")) << end.err;
+  EXPECT_TRUE(end.err.ends_with("Passphrase: \n")) << end.err;
   EXPECT_FALSE(Shows(end.err, "wrong") || Shows(end.err, PrivateCA::Passphrase)) << end.err;
 }
 

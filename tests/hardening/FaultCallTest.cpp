@@ -147,9 +147,13 @@ TEST_F(FaultCall, ServerThatNeverAnswersEndsByTheIdleTimeout) {
        .connections = 2});
 }
 
-// One byte a second keeps the exchange alive; it ends by the idle rule only once the bytes stop.
+// Drips of one byte every 300 ms, for longer in all than the idle limit of 1500 ms: the exchange
+// stays alive while they come and ends by the idle rule only once they stop.
+constexpr std::chrono::milliseconds DripInterval{300};
+constexpr int Drips = 8;  // 2.4 s of drips
+
 TEST_F(FaultCall, SlowDripEndsOnlyAfterItStops) {
-  IdleTimeout = std::chrono::milliseconds(2000);
+  IdleTimeout = std::chrono::milliseconds(1500);
   std::atomic<int> delivered{0};
   const std::string envelope = PersonAnswer();
   const std::string head =
@@ -157,22 +161,23 @@ TEST_F(FaultCall, SlowDripEndsOnlyAfterItStops) {
       "Content-Length: " +
       std::to_string(envelope.size()) + "\r\n\r\n";
   Run({.name = "slow drip",
-       .reply = Drip(head, envelope.substr(0, 4), delivered),
-       .expected = TransportError("Operation timed out: no data moved for 2000 milliseconds"),
+       .reply = Drip(head, envelope.substr(0, Drips), DripInterval, delivered),
+       .expected = TransportError("Operation timed out: no data moved for 1500 milliseconds"),
        .connections = 2});
-  EXPECT_EQ(delivered, 4) << "the exchange gave up while bytes were still coming";
+  EXPECT_EQ(delivered, Drips) << "the exchange gave up while bytes were still coming";
 }
 
-// Every byte counts as movement, header bytes too: a header line that comes one byte a second
-// keeps the exchange alive until the bytes stop.
+// Every byte counts as movement, header bytes too: a header line that comes by drips keeps the
+// exchange alive until the bytes stop.
 TEST_F(FaultCall, HeaderDripEndsOnlyAfterItStops) {
   IdleTimeout = std::chrono::milliseconds(1500);
   std::atomic<int> delivered{0};
   Run({.name = "header drip",
-       .reply = Drip("HTTP/1.1 200 OK\r\nX-Slow: ", "abc", delivered),
+       .reply =
+           Drip("HTTP/1.1 200 OK\r\nX-Slow: ", std::string(Drips, 'a'), DripInterval, delivered),
        .expected = TransportError("Operation timed out: no data moved for 1500 milliseconds"),
        .connections = 2});
-  EXPECT_EQ(delivered, 3) << "the exchange gave up while bytes were still coming";
+  EXPECT_EQ(delivered, Drips) << "the exchange gave up while bytes were still coming";
 }
 
 TEST_F(FaultCall, RefusedConnectionThenAServerOnThatPort) {

@@ -12,6 +12,19 @@ namespace {
 
 constexpr int PollSlice = 50;  // ms
 
+// Waits until `deadline` while the client stays silent; false once it writes or goes, or the
+// server stops.
+bool QuietUntil(const FaultServer& server, int fd, std::chrono::steady_clock::time_point deadline) {
+  for (auto now = std::chrono::steady_clock::now(); now < deadline;
+       now = std::chrono::steady_clock::now()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+    pollfd watched{fd, POLLIN, 0};
+    const int slice = static_cast<int>(std::min<long long>(left, PollSlice));
+    if (!server.Running() || poll(&watched, 1, slice) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 FaultServer::FaultServer(std::vector<Reply> script, unsigned short port,
@@ -97,14 +110,16 @@ FaultServer::Reply NeverAnswer() {
   };
 }
 
-FaultServer::Reply Drip(std::string head, std::string drip, std::atomic<int>& delivered) {
-  return [head, drip, &delivered](FaultServer& server, int fd) {
+FaultServer::Reply Drip(std::string head, std::string drip, std::chrono::milliseconds interval,
+                        std::atomic<int>& delivered) {
+  return [head, drip, interval, &delivered](FaultServer& server, int fd) {
     WriteAll(fd, head);
+    // Paced by the clock, not by counting polls: a late wake-up under load shortens the next gap
+    // instead of stretching every one.
+    auto next = std::chrono::steady_clock::now();
     for (char c : drip) {
-      for (int slice = 0; slice < 1000 / PollSlice; ++slice) {
-        pollfd watched{fd, POLLIN, 0};
-        if (!server.Running() || poll(&watched, 1, PollSlice) != 0) return false;  // client gone
-      }
+      next += interval;
+      if (!QuietUntil(server, fd, next)) return false;  // the client went
       if (!WriteAll(fd, std::string_view(&c, 1))) return false;
       ++delivered;
     }

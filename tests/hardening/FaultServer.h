@@ -50,9 +50,10 @@ FaultServer::Reply Answer(std::string bytes);      // keeps the connection
 FaultServer::Reply ResetAfter(std::string bytes);  // writes, then resets the connection (RST)
 FaultServer::Reply CloseUnanswered();              // closes at once
 FaultServer::Reply NeverAnswer();                  // holds until the client goes
-// Writes `head` at once, then `drip` one byte a second, then holds until the client goes;
-// `delivered` counts the dripped bytes written while the client was still there.
-FaultServer::Reply Drip(std::string head, std::string drip, std::atomic<int>& delivered);
+// Writes `head` at once, then `drip` one byte every `interval` (by the clock), then holds until
+// the client goes; `delivered` counts the dripped bytes written while the client was still there.
+FaultServer::Reply Drip(std::string head, std::string drip, std::chrono::milliseconds interval,
+                        std::atomic<int>& delivered);
 // `head` (status line and header lines, each ending in CR LF) with the Content-Length added,
 // then a body of `prefix`, `size` bytes of `fill` and `suffix`, written in pieces of 1 MiB.
 FaultServer::Reply Streamed(std::string head, std::string prefix, char fill, std::size_t size,

@@ -33,6 +33,17 @@
     </message>
 </context>
 <context>
+    <name>ErrorDisplay</name>
+    <message>
+        <source>
+
+[%1 more characters not shown]</source>
+        <translation>
+
+[另有 %1 个字符未显示]</translation>
+    </message>
+</context>
+<context>
     <name>PassphraseDialog</name>
     <message>
         <source>The client certificate %1 is protected by a passphrase.</source>
