@@ -1,5 +1,5 @@
-# What a Windows build adds to libcurl, libxml2 and libcrypto. CMake's find modules know nothing of static
-# builds: a static libcurl or libxml2 needs its define and the system libraries it calls.
+# What a Windows build adds to libcurl, libxml2 and libcrypto. CMake's find modules know nothing
+# of static builds: a static library needs its define and the system libraries it calls.
 option(AUTH_STATIC_DEPENDENCIES "libcurl, libxml2 and libcrypto are static libraries" OFF)
 if(AUTH_STATIC_DEPENDENCIES)
   set_property(TARGET CURL::libcurl APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows libraries the program needs from Debian's source packages (libxml2, libcurl
 # with Schannel, OpenSSL's libcrypto, GoogleTest, Qt 6) and prints the install folder of each,
-# one a line. A library already built for the same source version is reused. Arguments: the libraries to build
-# (libxml2 curl openssl gtest qt), all five by default.
+# one a line. A library already built for the same source version is reused. Arguments: the
+# libraries to build (libxml2 curl openssl gtest qt), all five by default.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sources.sh"

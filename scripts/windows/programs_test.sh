@@ -56,8 +56,10 @@ check "the echo, read from UTF-16 arguments" "UserID:   $echo_text" \
   "$(userauth --wsdl-location "$url" "$echo_text")"
 check "a fault" "Error:    认证服务暂时不可用。" "$(userauth --wsdl-location "$url" fault)"
 check "a GBK-declared answer" "UserName: 张三" "$(userauth --wsdl-location "$gbk_url" 1)"
+unused_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])')
 check "a refused connection" "Couldn't connect to server" \
-  "$(userauth --wsdl-location "http://127.0.0.1:$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')/x?wsdl" 1)"
+  "$(userauth --wsdl-location "http://127.0.0.1:$unused_port/x?wsdl" 1)"
 
 # HTTPS: a test CA named as the CA file is trusted; a certificate of another CA is refused.
 mkdir "$work/tls"

@@ -16,7 +16,7 @@ echo "Wine prefix made in $(($(date +%s) - started)) s" >&2
 status=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${AUTH_WINDOWS_JOBS:-6}" "$@" || status=$?
 # The cases Wine (or Windows) cannot show, each with its reason.
-grep -hoE 'not run (under Wine|on Windows): .*' "$BUILD_DIR/Testing/Temporary/LastTest.log" | sort | uniq -c >&2 ||
-  true
+grep -hoE 'not run (under Wine|on Windows): .*' "$BUILD_DIR/Testing/Temporary/LastTest.log" |
+  sort | uniq -c >&2 || true
 scripts/windows/programs_test.sh "$BUILD_DIR/dist" || status=$?
 exit $status

@@ -27,8 +27,10 @@ std::filesystem::path WindowsName(const std::string& linuxName) {
 // Starts `arguments` through tests/support/wine_process.sh as a Linux process.
 void StartLinux(const std::vector<std::string>& arguments) {
   std::wstring command = L"/bin/sh \"" AUTHTEST_SUPPORT_DIR "/wine_process.sh\"";
-  for (const std::string& argument : arguments)
-    command += L" \"" + std::filesystem::path(std::u8string(argument.begin(), argument.end())).wstring() + L"\"";
+  for (const std::string& argument : arguments) {
+    const std::u8string utf8(argument.begin(), argument.end());  // not the ANSI code page
+    command += L" \"" + std::filesystem::path(utf8).wstring() + L"\"";
+  }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -49,7 +51,8 @@ std::string AwaitLine(const std::filesystem::path& file, std::chrono::seconds li
   return line;
 }
 
-std::vector<std::string> Joined(std::vector<std::string> head, const std::vector<std::string>& tail) {
+std::vector<std::string> Joined(std::vector<std::string> head,
+                                const std::vector<std::string>& tail) {
   head.insert(head.end(), tail.begin(), tail.end());
   return head;
 }

@@ -35,7 +35,8 @@ std::wstring Lower(std::wstring text) {
 bool Matches(const std::wstring& text, const std::wstring& pattern, size_t t = 0, size_t p = 0) {
   if (p == pattern.size()) return t == text.size();
   if (pattern[p] == L'*')
-    return Matches(text, pattern, t, p + 1) || (t < text.size() && Matches(text, pattern, t + 1, p));
+    return Matches(text, pattern, t, p + 1) ||
+           (t < text.size() && Matches(text, pattern, t + 1, p));
   return t < text.size() && text[t] == pattern[p] && Matches(text, pattern, t + 1, p + 1);
 }
 
