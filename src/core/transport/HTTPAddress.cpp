@@ -86,8 +86,10 @@ std::string CrudeWithoutPassword(const std::string& location, std::size_t start)
 std::string WithoutPassword(const std::string& location) {
   const std::size_t scheme = location.find("://");
   if (scheme == std::string::npos) {
-    // A file name made from a URL keeps the scheme's ":/", its "//" folded into one.
-    const std::size_t folded = location.find(":/");
+    // A file name made from a URL keeps the scheme's ":/", its "//" folded into one. Windows
+    // writes ":\", and the first one is the drive's: more may be hidden there, never less.
+    std::size_t folded = location.find(":/");
+    if (folded == std::string::npos) folded = location.find(":\\");
     return folded == std::string::npos ? location : CrudeWithoutPassword(location, folded + 2);
   }
   const std::size_t start = scheme + 3;
