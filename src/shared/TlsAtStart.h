@@ -10,8 +10,8 @@
 // How ReadTlsAtStart ended.
 enum class TlsStart { Ready, Failed, NoPassphrase };
 
-// Writes a line of the program's own on its standard error (userauth gives its console's writer, which
-// shows UTF-8 on a Windows console too).
+// Writes a line of the program's own on its standard error (userauth gives its console's writer,
+// which shows UTF-8 on a Windows console too).
 using ErrorWriter = std::function<void(const std::string& line)>;
 
 // Reads the files the settings name and unlocks the client certificate with `ask` into `tls`.

@@ -11,6 +11,10 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0
 dir=$(mktemp -d)
 xvfb= app=
 trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$dir"' EXIT
+# The program ends by itself here, under LeakSanitizer too: libdbus, which Qt's xcb platform
+# loads, leaves a buffer of its own unfreed at exit.
+echo 'leak:libdbus-1.so' >"$dir/lsan.supp"
+export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$dir/lsan.supp
 
 openssl req -x509 -newkey rsa:2048 -passout pass:secret -keyout "$dir/key.pem" -subj /CN=me \
   -days 1 -out "$dir/cert.pem" 2>/dev/null
