@@ -12,7 +12,7 @@ PACKAGES=(
   qt6-l10n-tools qt6-translations-l10n librsvg2-bin
   libgtest-dev libbenchmark-dev
   # the window: a font for the Chinese labels; a display server for screenshots
-  fonts-wqy-microhei xvfb xauth x11-apps x11-utils xdotool netpbm
+  fonts-wqy-microhei xvfb xauth x11-apps x11-utils xdotool netpbm xclip
   # the checks of the desktop entry and the AppStream metainfo
   desktop-file-utils appstream
   # HTTPS and the test servers

@@ -10,18 +10,13 @@ mapfile -t prefixes < <(scripts/windows/deps.sh)
 [[ ${#prefixes[@]} -eq 5 ]] || { echo "the Windows libraries were not all built" >&2; exit 1; }
 prefix_list=$(IFS=';'; echo "${prefixes[*]}")
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
-  -DCMAKE_TOOLCHAIN_FILE=scripts/windows/mingw-w64-x86_64.cmake \
-  -DAUTH_WINDOWS_PREFIXES="$prefix_list" -DAUTH_STATIC_DEPENDENCIES=ON -DAUTH_BENCHMARKS=OFF \
-  -DAUTH_WINDOWS_TEST_AREAS="shared;soap;support;transport;wsdl;xml" \
-  `# the tests are listed when they run, inside the run's Wine prefix` \
-  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "$@" >/dev/null
+# The preset windows-cross holds the settings (CMakePresets.json).
+AUTH_WINDOWS_PREFIXES=$prefix_list cmake --preset windows-cross -B "$BUILD_DIR" \
+  -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
 cmake --build "$BUILD_DIR" -j "${AUTH_WINDOWS_JOBS:-6}"
 
 # What a user copies to a Windows desk: each program one stripped, self-contained .exe.
 mkdir -p "$BUILD_DIR/dist"
 for program in $(find "$BUILD_DIR/src" -maxdepth 3 -name "*.exe"); do
-  [[ -e $program ]] || continue
   x86_64-w64-mingw32-strip -o "$BUILD_DIR/dist/$(basename "$program")" "$program"
 done

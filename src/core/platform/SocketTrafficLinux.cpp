@@ -23,14 +23,18 @@ long PortOf(int fd, bool peer) {
 
 }  // namespace
 
-std::optional<std::uint64_t> SocketTraffic(long long socket, long localPort, long peerPort) {
-  const int fd = static_cast<int>(socket);
-  if (socket < 0 || PortOf(fd, false) != localPort || PortOf(fd, true) != peerPort)
-    return std::nullopt;
+std::optional<std::uint64_t> SocketTraffic(long long socket) {
+  if (socket < 0) return std::nullopt;
   tcp_info info{};
   socklen_t length = sizeof info;
-  if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return std::nullopt;
+  if (getsockopt(static_cast<int>(socket), IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
+    return std::nullopt;
   if (length < offsetof(tcp_info, tcpi_bytes_sent) + sizeof info.tcpi_bytes_sent)
     return std::nullopt;  // a kernel older than 4.19
   return info.tcpi_bytes_received + info.tcpi_bytes_sent;
+}
+
+bool SocketJoins(long long socket, long localPort, long peerPort) {
+  const int fd = static_cast<int>(socket);
+  return socket >= 0 && PortOf(fd, false) == localPort && PortOf(fd, true) == peerPort;
 }

@@ -4,4 +4,6 @@
 
 #include "platform/SocketTraffic.h"
 
-std::optional<std::uint64_t> SocketTraffic(long long, long, long) { return std::nullopt; }
+std::optional<std::uint64_t> SocketTraffic(long long) { return std::nullopt; }
+
+bool SocketJoins(long long, long, long) { return false; }

@@ -67,15 +67,39 @@ std::string OriginOf(const HTTPAddress& address) {
   return address.Scheme + "://" + host + ":" + std::to_string(address.Port);
 }
 
-// A location may be no valid URL (a password may hold "/", "?", "#" or "@") or a file name made
-// from one, so the rule does not rely on parsing it: everything from the first ":" after the
-// scheme (or from the start, where there is no "://") to the last "@" is hidden.
-std::string WithoutPassword(const std::string& location) {
-  const std::size_t scheme = location.find("://");
-  const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+namespace {
+
+// A location that is no valid URL (a password may hold "/", "?", "#" or "@"), or a message that
+// quotes one: everything from the first ":" after the scheme to the last "@" is hidden.
+std::string CrudeWithoutPassword(const std::string& location, std::size_t start) {
   const std::size_t at = location.rfind('@');
   if (at == std::string::npos || at < start) return location;
   const std::size_t colon = location.find(':', start);
   if (colon == std::string::npos || colon > at) return location;
   return location.substr(0, colon + 1) + "***" + location.substr(at);
+}
+
+}  // namespace
+
+// A URL libcurl parses has only the password it finds hidden, the rest shown as written; a
+// "@" in a path or query or a file name is no login.
+std::string WithoutPassword(const std::string& location) {
+  const std::size_t scheme = location.find("://");
+  if (scheme == std::string::npos) {
+    // A file name made from a URL keeps the scheme's ":/", its "//" folded into one.
+    const std::size_t folded = location.find(":/");
+    return folded == std::string::npos ? location : CrudeWithoutPassword(location, folded + 2);
+  }
+  const std::size_t start = scheme + 3;
+  CurlUrl parsed(curl_url());
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, location.c_str(),
+                              CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    return CrudeWithoutPassword(location, start);
+  const std::string password = Part(parsed.get(), CURLUPART_PASSWORD);
+  if (password.empty()) return location;
+  const std::string login = Part(parsed.get(), CURLUPART_USER) + ":" + password;
+  if (location.compare(start, login.size(), login) != 0)
+    return CrudeWithoutPassword(location, start);
+  return location.substr(0, start + login.size() - password.size()) + "***" +
+         location.substr(start + login.size());
 }

@@ -21,7 +21,7 @@ bool HoldsLineBreak(const std::string& text);
 // The origin of `address` (RFC 6454) as one text: scheme, host in lower case and port.
 std::string OriginOf(const HTTPAddress& address);
 
-// A URL, location or file name as every message shows it: a password that may be written inside
-// it is replaced by "***", whatever characters it holds; the user name before it stays. A text
-// with no ":" before an "@" is returned unchanged.
+// A URL, location or file name as every message shows it: the password of a URL is replaced by
+// "***", whatever characters it holds; the user name before it and the rest stay as written. A
+// file name is returned unchanged unless it holds a URL folded into it (":/").
 std::string WithoutPassword(const std::string& location);

@@ -27,14 +27,19 @@ int IdleWatch::OnProgress(void* self, curl_off_t, curl_off_t downNow, curl_off_t
 int IdleWatch::Check(curl_off_t down, curl_off_t up) {
   if (limit_ <= std::chrono::milliseconds::zero()) return 0;
   const Clock::time_point now = Clock::now();
-  // libcurl counts the bodies only: a header line or TLS record on its way is movement too.
-  const std::optional<std::uint64_t> traffic = Traffic();
-  const bool moved = down != down_ || up != up_ || moves_ != movesSeen_ || traffic != traffic_;
-  if (moved || Connecting()) {
+  if (down != down_ || up != up_ || moves_ != movesSeen_ || Connecting()) {
     down_ = down;
     up_ = up;
-    traffic_ = traffic;
     movesSeen_ = moves_;
+    traffic_ = std::nullopt;  // read afresh once libcurl's counters stand still
+    last_ = now;
+    return 0;
+  }
+  // libcurl counts the bodies only: a header line or TLS record on its way is movement too. The
+  // system's count is asked for only while libcurl's stand still, the one time it can tell more.
+  const std::optional<std::uint64_t> traffic = Traffic();
+  if (traffic != traffic_) {
+    traffic_ = traffic;
     last_ = now;
     return 0;
   }
@@ -43,26 +48,35 @@ int IdleWatch::Check(curl_off_t down, curl_off_t up) {
 }
 
 int IdleWatch::OnSocket(void* self, curl_socket_t socket, curlsocktype purpose) {
-  auto& sockets = static_cast<IdleWatch*>(self)->sockets_;
+  auto& watch = *static_cast<IdleWatch*>(self);
   if (purpose == CURLSOCKTYPE_IPCXN) {
-    std::copy_backward(sockets.begin(), sockets.end() - 1, sockets.end());
-    sockets.front() = socket;
+    std::copy_backward(watch.sockets_.begin(), watch.sockets_.end() - 1, watch.sockets_.end());
+    watch.sockets_.front() = socket;
+    watch.joined_.reset();
   }
   return CURL_SOCKOPT_OK;
 }
 
-// The traffic of the connection under way: the socket opened for it that still joins its ports.
-std::optional<std::uint64_t> IdleWatch::Traffic() const {
+// The traffic of the connection under way. Its socket is looked for once after each new one
+// opened: it stays the connection's until libcurl opens another.
+std::optional<std::uint64_t> IdleWatch::Traffic() {
+  if (!joined_) joined_ = JoinedSocket();
+  if (*joined_ == CURL_SOCKET_BAD) return std::nullopt;
+  return SocketTraffic(static_cast<long long>(*joined_));
+}
+
+// The socket opened last that joins the connection's ports (libcurl 7.88 names its active
+// socket only once a transfer is done).
+curl_socket_t IdleWatch::JoinedSocket() const {
   long localPort = 0;
   long peerPort = 0;
   curl_easy_getinfo(handle_, CURLINFO_LOCAL_PORT, &localPort);
   curl_easy_getinfo(handle_, CURLINFO_PRIMARY_PORT, &peerPort);
   for (const curl_socket_t socket : sockets_) {
     if (socket == CURL_SOCKET_BAD) continue;
-    if (const auto traffic = SocketTraffic(static_cast<long long>(socket), localPort, peerPort))
-      return traffic;
+    if (SocketJoins(static_cast<long long>(socket), localPort, peerPort)) return socket;
   }
-  return std::nullopt;
+  return CURL_SOCKET_BAD;
 }
 
 // libcurl gives the time until the request could go out, 0 while it is still connecting.

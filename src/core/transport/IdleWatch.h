@@ -31,7 +31,8 @@ class IdleWatch {
  private:
   using Clock = std::chrono::steady_clock;
   int Check(curl_off_t down, curl_off_t up);
-  std::optional<std::uint64_t> Traffic() const;
+  std::optional<std::uint64_t> Traffic();
+  curl_socket_t JoinedSocket() const;
   bool Connecting() const;
 
   CURL* handle_ = nullptr;
@@ -39,9 +40,12 @@ class IdleWatch {
   Clock::time_point last_;
   curl_off_t down_ = 0;
   curl_off_t up_ = 0;
-  std::optional<std::uint64_t> traffic_;  // every byte of the connection, where the system counts
+  // Every byte of the connection, where the system counts, since libcurl's counters last moved.
+  std::optional<std::uint64_t> traffic_;
   std::array<curl_socket_t, 4> sockets_{CURL_SOCKET_BAD, CURL_SOCKET_BAD, CURL_SOCKET_BAD,
                                         CURL_SOCKET_BAD};  // the last opened, newest first
+  // The one of them that carries the connection; nullopt until looked for after one opened.
+  std::optional<curl_socket_t> joined_;
   unsigned long moves_ = 0;
   unsigned long movesSeen_ = 0;
   bool expired_ = false;

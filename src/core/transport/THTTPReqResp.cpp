@@ -5,6 +5,7 @@
 #include <istream>
 
 #include "Errors.h"
+#include "platform/SystemProxy.h"
 #include "text/AsciiText.h"
 #include "transport/HTTPSession.h"
 #include "transport/MimeBoundary.h"
@@ -95,6 +96,21 @@ void THTTPReqResp::FetchDocument(std::string& response) {
   s.CloseSession();
 }
 
+namespace {
+
+// The transport's own proxy; without one, the user's system setting where the system has one
+// apart from the environment (which libcurl reads itself).
+void ApplyProxy(CURL* handle, const THTTPReqResp& owner, const std::string& target) {
+  if (!owner.Proxy.empty()) {
+    curl_easy_setopt(handle, CURLOPT_PROXY, owner.Proxy.c_str());
+    curl_easy_setopt(handle, CURLOPT_NOPROXY, owner.ProxyByPass.c_str());
+  } else if (const auto proxy = platform::SystemProxyFor(target)) {
+    curl_easy_setopt(handle, CURLOPT_PROXY, proxy->c_str());  // "": directly
+  }
+}
+
+}  // namespace
+
 // Opens an easy handle with everything that stays the same for the whole session.
 void THTTPReqResp::State::OpenSession(bool post) {
   session = MakeCurlEasy();
@@ -117,10 +133,7 @@ void THTTPReqResp::State::OpenSession(bool post) {
   curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &State::OnBody);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
-  if (!owner.Proxy.empty()) {
-    curl_easy_setopt(handle, CURLOPT_PROXY, owner.Proxy.c_str());
-    curl_easy_setopt(handle, CURLOPT_NOPROXY, owner.ProxyByPass.c_str());
-  }
+  ApplyProxy(handle, owner, address.Target);
   ApplyTls();
   ApplyURL();
   headersApplied = false;
