@@ -2,10 +2,8 @@
 
 #include <cstddef>
 
-namespace {
-
-// The length of the well-formed sequence at the start of `text`, or 0 when there is none.
-size_t SequenceLength(std::string_view text) {
+size_t Utf8SequenceLength(std::string_view text) {
+  if (text.empty()) return 0;
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char lead = byte(0);
   if (lead < 0x80) return 1;
@@ -23,11 +21,9 @@ size_t SequenceLength(std::string_view text) {
   return length;
 }
 
-}  // namespace
-
 bool IsWellFormedUtf8(std::string_view text) {
   while (!text.empty()) {
-    const size_t length = SequenceLength(text);
+    const size_t length = Utf8SequenceLength(text);
     if (length == 0) return false;
     text.remove_prefix(length);
   }
@@ -38,7 +34,7 @@ std::string MendedUtf8(std::string_view text) {
   std::string mended;
   mended.reserve(text.size());
   while (!text.empty()) {
-    const size_t length = SequenceLength(text);
+    const size_t length = Utf8SequenceLength(text);
     mended += length == 0 ? std::string_view("\xEF\xBF\xBD") : text.substr(0, length);
     text.remove_prefix(length == 0 ? 1 : length);
   }

@@ -9,11 +9,13 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "Errors.h"
 #include "platform/TextEncodings.h"
 #include "text/AsciiText.h"
+#include "text/Utf8Text.h"
 #include "xml/ContextFreeFaults.h"
 #include "xml/CrowdedElement.h"
 #include "xml/XmlText.h"
@@ -34,23 +36,9 @@ struct ParseFault {
   std::unordered_map<std::string, std::size_t> defaults;
 };
 
-// The length of the well-formed UTF-8 sequence at `p` (RFC 3629), or 0 when there is none, as in
-// bytes a decoder could not convert.
-size_t Utf8SequenceLength(const xmlChar* p, const xmlChar* end) {
-  const xmlChar lead = *p;
-  if (lead < 0x80) return 1;
-  const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                        : lead >= 0xE0 && lead <= 0xEF ? 3
-                        : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                       : 0;
-  if (length == 0 || static_cast<size_t>(end - p) < length) return 0;
-  const xmlChar low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-  const xmlChar high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-  if (p[1] < low || p[1] > high) return 0;
-  for (size_t k = 2; k < length; ++k) {
-    if ((p[k] & 0xC0) != 0x80) return 0;
-  }
-  return length;
+// The bytes from `p` up to `end`.
+std::string_view Between(const xmlChar* p, const xmlChar* end) {
+  return {reinterpret_cast<const char*>(p), static_cast<size_t>(end - p)};
 }
 
 // The longest start of `text` that is well-formed UTF-8: libxml2 quotes the document in some
@@ -60,7 +48,7 @@ std::string Utf8Start(const char* text) {
   const xmlChar* end = begin + std::strlen(text);
   const xmlChar* p = begin;
   while (p < end) {
-    const size_t length = Utf8SequenceLength(p, end);
+    const size_t length = Utf8SequenceLength(Between(p, end));
     if (length == 0) break;
     p += length;
   }
@@ -77,7 +65,7 @@ std::string SourceOfLine(const xmlParserCtxt* ctxt) {
   while (start > base && start[-1] != '\n' && start[-1] != '\r') --start;
   std::string source;
   for (size_t characters = 0; characters < SourceCharacters && start < end; ++characters) {
-    const size_t length = Utf8SequenceLength(start, end);
+    const size_t length = Utf8SequenceLength(Between(start, end));
     if (length == 0 || *start == '\n' || *start == '\r') break;
     source.append(reinterpret_cast<const char*>(start), length);
     start += length;
