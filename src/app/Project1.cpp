@@ -11,10 +11,9 @@
 #include "Authenticate.h"
 #include "CommandLine.h"
 #include "ErrorDisplay.h"
-#include "Errors.h"
 #include "PassphraseDialog.h"
 #include "ProgramTitle.h"
-#include "TlsOptions.h"
+#include "TlsAtStart.h"
 #include "Translations.h"
 #include "Unit1.h"
 
@@ -43,15 +42,16 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-// The files of the TLS options, read before anything of the window system starts; none, with
-// the reason on stderr, when one cannot be used.
-std::optional<TTlsSettings> ReadTls(const ProgramSettings& settings) {
-  try {
-    return ReadTlsSettings(settings);
-  } catch (const Exception& e) {
-    std::fprintf(stderr, "Project1: %s\n", e.what());
-    return std::nullopt;
-  }
+// The application with the program's title, icon and translations. Qt gets no options of its own
+// from the command line: `argc` is 1 and must outlive the application.
+void StartApplication(std::optional<TApplication>& application, int& argc, char* argv[]) {
+  application.emplace(argc, argv);
+  // The title captions the error boxes. Set as the name, not the display name, which the
+  // window system would append to the window's own caption.
+  QApplication::setApplicationName(ProgramTitle(QApplication::applicationFilePath()));
+  QApplication::setDesktopFileName(QStringLiteral("org.example.AuthenticateClient"));
+  QApplication::setWindowIcon(ProgramIcon());
+  InstallTranslations(QLocale::system());
 }
 
 }  // namespace
@@ -69,28 +69,28 @@ int main(int argc, char* argv[]) {
     case CommandLine::Action::Run:
       break;
   }
-  std::optional<TTlsSettings> tls = ReadTls(line.settings);
-  if (!tls) return 2;
-
-  RegisterAuthenticateSoap(line.settings.targetNamespace);
-
-  int qtArgc = 1;  // Qt gets no options of its own from the command line
-  TApplication application(qtArgc, argv);
-  // The title captions the error boxes. Set as the name, not the display name, which the
-  // window system would append to the window's own caption.
-  QApplication::setApplicationName(ProgramTitle(QApplication::applicationFilePath()));
-  QApplication::setDesktopFileName(QStringLiteral("org.example.AuthenticateClient"));
-  QApplication::setWindowIcon(ProgramIcon());
-  InstallTranslations(QLocale::system());
-  try {
-    UnlockClientCertificate(tls->ClientCertificate, line.settings.clientCertificate,
-                            AskPassphraseInDialog);
-  } catch (const EAbort&) {
-    return 1;  // no passphrase given: the certificate the user asked for cannot be shown
+  // The window system starts only once the passphrase dialog or the window needs it, so a TLS
+  // file that cannot be used is reported without it.
+  int qtArgc = 1;
+  std::optional<TApplication> application;
+  const auto ask = [&](const std::string& file, bool refused) {
+    if (!application) StartApplication(application, qtArgc, argv);
+    return AskPassphraseInDialog(file, refused);
+  };
+  TTlsSettings tls;
+  switch (ReadTlsAtStart(tls, line.settings, ask, "Project1")) {
+    case TlsStart::Ready:
+      break;
+    case TlsStart::Failed:
+      return 2;
+    case TlsStart::NoPassphrase:
+      return 1;  // the certificate the user asked for cannot be shown
   }
+  RegisterAuthenticateSoap(line.settings.targetNamespace);
+  if (!application) StartApplication(application, qtArgc, argv);
 
   TForm1 Form1(line.settings.wsdlLocation);
-  Form1.HTTPRIO1().SetTls(*tls);
+  Form1.HTTPRIO1().SetTls(tls);
   Form1.show();
-  return application.exec();
+  return application->exec();
 }

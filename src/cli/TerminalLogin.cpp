@@ -32,11 +32,6 @@ THandlerAnswer TerminalLogin::Handle(const THandlerContext& context) {
                      "and userauth asks for one only when standard input and standard error "
                      "are a terminal");
   if (declined_.contains(challenger)) RaiseLoginNeeded(context, challenger, "and none was given");
-  const auto known = logins_.find(challenger);
-  if (known != logins_.end() && !context.Refused) {
-    context.SetCredentials(known->second.userName, known->second.password);
-    return THandlerAnswer::SendAgain;
-  }
   return Ask(context, challenger);
 }
 
@@ -57,7 +52,6 @@ THandlerAnswer TerminalLogin::Ask(const THandlerContext& context, const std::str
     declined_.insert(challenger);
     RaiseLoginNeeded(context, challenger, "and none was given");
   }
-  logins_[challenger] = {*userName, *password};
   context.SetCredentials(*userName, *password);
   return THandlerAnswer::SendAgain;
 }

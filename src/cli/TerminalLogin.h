@@ -1,8 +1,8 @@
 #pragma once
-// userauth's interactive error handler: a login asked for on the terminal, once per server.
+// userauth's interactive error handler: a login asked for on the terminal. A login given is kept
+// by the transports' shared store (by origin and realm), which answers the next challenge itself.
 
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 
@@ -15,23 +15,17 @@ class TerminalLogin {
   TerminalLogin(bool canAsk, std::function<void()> beforeAsking)
       : canAsk_(canAsk), beforeAsking_(std::move(beforeAsking)) {}
 
-  // For a challenge: the login already given for that server, or one asked for now (again when
-  // the last was refused); SendAgain with it. Without a terminal, or when none is given, the
-  // call fails with an ESOAPHTTPException saying a login is needed; Ctrl-C while asking
-  // cancels. Every other outcome goes on. Logins stay in memory for the run only.
+  // For a challenge the shared store could not answer: a login asked for now (again when the last
+  // was refused); SendAgain with it. Without a terminal, or when none is given, the call fails
+  // with an ESOAPHTTPException saying a login is needed; Ctrl-C while asking cancels. Every other
+  // outcome goes on.
   THandlerAnswer Handle(const THandlerContext& context);
 
  private:
-  struct Login {
-    std::string userName;
-    std::string password;
-  };
-
-  // Asks on the terminal for a login to `challenger` and, given one, keeps and offers it.
+  // Asks on the terminal for a login to `challenger` and, given one, offers it.
   THandlerAnswer Ask(const THandlerContext& context, const std::string& challenger);
 
   bool canAsk_;
   std::function<void()> beforeAsking_;
-  std::map<std::string, Login> logins_;  // by challenger, "server HOST:PORT" or "proxy ..."
-  std::set<std::string> declined_;       // challengers for which no login was given
+  std::set<std::string> declined_;  // given no login: "server HOST:PORT" or "proxy HOST:PORT"
 };

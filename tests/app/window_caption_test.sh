@@ -4,9 +4,6 @@
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 program=$1
-# Under the sanitizers: libxkbcommon reads a keymap name with strndup from a buffer that has no
-# terminating NUL, which the strict string check reports though strndup stops at its length.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0
 dir=$(mktemp -d)
 xvfb= app=
 trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$dir"' EXIT

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "Authenticate.h"
 #include "ErrorOf.h"
@@ -66,22 +67,36 @@ TEST(ProxySettings, TheErrorHandlerSetOnceReachesTheFetchOfEveryLaterLocation) {
   RegisterAuthenticateSoap("http://tempuri.org/");
   const std::string challenge =
       HttpAnswer("HTTP/1.1 401 Unauthorized", {"WWW-Authenticate: Basic realm=\"r\""}, "");
-  LoopbackServer server({{challenge}, {challenge}});
-  THTTPRIO rio;
-  int asked = 0;
-  rio.SetErrorHandler([&asked](const THandlerContext& context) {
-    ++asked;
-    return context.Challenged ? THandlerAnswer::Cancelled : THandlerAnswer::GoOn;
-  });
-  for (const char* object : {"/first?wsdl", "/second?wsdl"}) {
-    SCOPED_TRACE(object);
-    ConfigureAuthenticateProxy(rio, server.Url(object));
-    const auto error =
-        ErrorOf<Exception>([&] { rio.QueryInterface(IID_AuthenticateSoap).UserAuth(u"x"); });
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->Message().find("Error [Operation aborted]"), std::string::npos)
-        << error->Message();
+  struct Setter {
+    const char* name;
+    std::function<void(THTTPRIO&, TInteractiveErrorHandler)> set;
+  };
+  const Setter setters[] = {
+      {.name = "SetErrorHandler",
+       .set = [](THTTPRIO& rio, TInteractiveErrorHandler h) { rio.SetErrorHandler(h); }},
+      {.name = "HTTPWebNode()",
+       .set = [](THTTPRIO& rio,
+                 TInteractiveErrorHandler h) { rio.HTTPWebNode().ErrorHandler = h; }},
+  };
+  for (const Setter& setter : setters) {
+    SCOPED_TRACE(setter.name);
+    LoopbackServer server({{challenge}, {challenge}});
+    THTTPRIO rio;
+    int asked = 0;
+    setter.set(rio, [&asked](const THandlerContext& context) {
+      ++asked;
+      return context.Challenged ? THandlerAnswer::Cancelled : THandlerAnswer::GoOn;
+    });
+    for (const char* object : {"/first?wsdl", "/second?wsdl"}) {
+      SCOPED_TRACE(object);
+      ConfigureAuthenticateProxy(rio, server.Url(object));
+      const auto error =
+          ErrorOf<Exception>([&] { rio.QueryInterface(IID_AuthenticateSoap).UserAuth(u"x"); });
+      ASSERT_TRUE(error);
+      EXPECT_NE(error->Message().find("Error [Operation aborted]"), std::string::npos)
+          << error->Message();
+    }
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(server.Requests().size(), 2u);
   }
-  EXPECT_EQ(asked, 2);
-  EXPECT_EQ(server.Requests().size(), 2u);
 }

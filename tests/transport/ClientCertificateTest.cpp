@@ -70,8 +70,13 @@ TEST_F(TransportTest, AServerThatRequiresAClientCertificateGetsEveryForm) {
     const char* file;
     std::string passphrase;
   };
-  for (const Case& c : {Case{"client.pem", ""}, Case{"client-locked.pem", PrivateCA::Passphrase},
-                        Case{"client.p12", PrivateCA::Passphrase}, Case{"client-open.p12", ""}}) {
+  const Case cases[] = {
+      {.file = "client.pem", .passphrase = ""},
+      {.file = "client-locked.pem", .passphrase = PrivateCA::Passphrase},
+      {.file = "client.p12", .passphrase = PrivateCA::Passphrase},
+      {.file = "client-open.p12", .passphrase = ""},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
 #ifdef _WIN32
     if (std::string_view(c.file).ends_with(".pem")) {
@@ -97,10 +102,14 @@ TEST(TlsFiles, APassphraseOpensOnlyTheCertificateItLocks) {
     TClientCertificate::Format kind;
     bool locked;
   };
-  for (const Case& c : {Case{"client.pem", TClientCertificate::Format::PEM, false},
-                        Case{"client-locked.pem", TClientCertificate::Format::PEM, true},
-                        Case{"client.p12", TClientCertificate::Format::PKCS12, true},
-                        Case{"client-open.p12", TClientCertificate::Format::PKCS12, false}}) {
+  using enum TClientCertificate::Format;
+  const Case cases[] = {
+      {.file = "client.pem", .kind = PEM, .locked = false},
+      {.file = "client-locked.pem", .kind = PEM, .locked = true},
+      {.file = "client.p12", .kind = PKCS12, .locked = true},
+      {.file = "client-open.p12", .kind = PKCS12, .locked = false},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const TClientCertificate certificate = ReadClientCertificate(CA().File(c.file));
     EXPECT_EQ(certificate.Kind, c.kind);
@@ -117,19 +126,19 @@ TEST(TlsFiles, AFileThatCannotServeSaysWhichAndWhy) {
     std::string message;
     std::string expected;
   };
-  for (const Case& c : {
-           Case{MessageOf([&] { TrustedBundle(CA().CAFile(), missing); }),
-                "The CA file \"" + missing + "\" cannot be read: No such file or directory"},
-           Case{MessageOf([&] { TrustedBundle(CA().CAFile(), CA().File("client.key")); }),
-                "The CA file \"" + CA().File("client.key") + "\" holds no PEM certificate"},
-           Case{MessageOf([&] { ReadClientCertificate(missing); }),
-                "The client certificate \"" + missing +
-                    "\" cannot be read: No such file or directory"},
-           Case{MessageOf([&] { ReadClientCertificate(CA().File("client.crt")); }),
-                "The client certificate \"" + CA().File("client.crt") +
-                    "\" is neither PKCS#12 nor PEM with a certificate and its private key"},
-       })
-    EXPECT_EQ(c.message, c.expected);
+  const Case cases[] = {
+      {.message = MessageOf([&] { TrustedBundle(CA().CAFile(), missing); }),
+       .expected = "The CA file \"" + missing + "\" cannot be read: No such file or directory"},
+      {.message = MessageOf([&] { TrustedBundle(CA().CAFile(), CA().File("client.key")); }),
+       .expected = "The CA file \"" + CA().File("client.key") + "\" holds no PEM certificate"},
+      {.message = MessageOf([&] { ReadClientCertificate(missing); }),
+       .expected =
+           "The client certificate \"" + missing + "\" cannot be read: No such file or directory"},
+      {.message = MessageOf([&] { ReadClientCertificate(CA().File("client.crt")); }),
+       .expected = "The client certificate \"" + CA().File("client.crt") +
+                   "\" is neither PKCS#12 nor PEM with a certificate and its private key"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.message, c.expected);
 }
 
 TEST(TlsFiles, TheBundleIsTheStoreWithTheExtraCertificatesAfterIt) {

@@ -119,18 +119,20 @@ TEST(InputElementNamespace, FollowsTheBindingThroughItsPortTypeAndMessage) {
     const char* binding;
     std::string ns;
   };
-  for (const Case& c : {
-           Case{"aspnet.wsdl", "tns:AuthenticateSoap", "http://tempuri.org/"},
-           // Unlike a binding reference, the part's prefix resolves where it is declared.
-           Case{"element-namespaces.wsdl", "tns:AuthenticateSoap",
-                "http://auth.example.org/elements/"},
-           Case{"element-namespaces.wsdl", "tns:SecondSoap", "urn:service"},
-           Case{"element-namespaces.wsdl", "tns:MissingSoap", ""},
-           Case{"element-namespaces.wsdl", "tns:ForeignSoap", ""},
-           Case{"element-namespaces.wsdl", "tns:NoSuchBinding", ""},
-           // No port type at all: what a hand-written document may leave out.
-           Case{"odd-bindings.wsdl", "tns:AuthenticateSoap", ""},
-       }) {
+  const Case cases[] = {
+      {.fixture = "aspnet.wsdl", .binding = "tns:AuthenticateSoap", .ns = "http://tempuri.org/"},
+      // Unlike a binding reference, the part's prefix resolves where it is declared.
+      {.fixture = "element-namespaces.wsdl",
+       .binding = "tns:AuthenticateSoap",
+       .ns = "http://auth.example.org/elements/"},
+      {.fixture = "element-namespaces.wsdl", .binding = "tns:SecondSoap", .ns = "urn:service"},
+      {.fixture = "element-namespaces.wsdl", .binding = "tns:MissingSoap", .ns = ""},
+      {.fixture = "element-namespaces.wsdl", .binding = "tns:ForeignSoap", .ns = ""},
+      {.fixture = "element-namespaces.wsdl", .binding = "tns:NoSuchBinding", .ns = ""},
+      // No port type at all: what a hand-written document may leave out.
+      {.fixture = "odd-bindings.wsdl", .binding = "tns:AuthenticateSoap", .ns = ""},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fixture) + " " + c.binding);
     TWSDLItems wsdl(Fixture(c.fixture));
     EXPECT_EQ(wsdl.FindInputElementNamespace(c.binding, "UserAuth"), c.ns);

@@ -25,8 +25,8 @@ THTTPRIO::THTTPRIO() { webNode_.Logins = logins_; }
 void THTTPRIO::SetWSDLLocation(const std::string& location) {
   if (!view_) view_ = std::make_unique<TWSDLView>();
   view_->WSDL = std::make_unique<TWSDLItems>(location);
-  view_->WSDL->Loader().Transport().ErrorHandler = errorHandler_;
-  view_->WSDL->Loader().Transport().Tls = tls_;
+  view_->WSDL->Loader().Transport().ErrorHandler = webNode_.ErrorHandler;
+  view_->WSDL->Loader().Transport().Tls = webNode_.Tls;
   view_->WSDL->Loader().Transport().Logins = logins_;
   view_->Service.clear();
   view_->Port.clear();
@@ -57,15 +57,13 @@ void THTTPRIO::SetURL(const std::string& url) {
 }
 
 void THTTPRIO::SetErrorHandler(TInteractiveErrorHandler handler) {
-  errorHandler_ = std::move(handler);
-  webNode_.ErrorHandler = errorHandler_;
-  if (view_) view_->WSDL->Loader().Transport().ErrorHandler = errorHandler_;
+  webNode_.ErrorHandler = std::move(handler);
+  if (view_) view_->WSDL->Loader().Transport().ErrorHandler = webNode_.ErrorHandler;
 }
 
 void THTTPRIO::SetTls(const TTlsSettings& tls) {
-  tls_ = tls;
-  webNode_.Tls = tls_;
-  if (view_) view_->WSDL->Loader().Transport().Tls = tls_;
+  webNode_.Tls = tls;
+  if (view_) view_->WSDL->Loader().Transport().Tls = tls;
 }
 
 AuthenticateSoap& THTTPRIO::QueryInterface(std::string_view iid) {

@@ -31,6 +31,8 @@ class THTTPRIO : private AuthenticateSoap {
   void SetURL(const std::string& url);
   const std::string& URL() const { return url_; }
 
+  // The proxy's own transport; its error handler and TLS settings also go to the transport that
+  // fetches the WSDL document of every later WSDL location.
   THTTPReqResp& HTTPWebNode() { return webNode_; }
   // The interactive error handler of every transport the proxy owns: its own and the one that
   // fetches the WSDL document, now and after any new WSDL location.
@@ -55,7 +57,5 @@ class THTTPRIO : private AuthenticateSoap {
   std::shared_ptr<const InterfaceRegistration> registration_;  // taken by the last hand-out
   std::unique_ptr<TWSDLView> view_;
   std::string url_;
-  TInteractiveErrorHandler errorHandler_;
-  TTlsSettings tls_;
   std::shared_ptr<TLoginStore> logins_ = std::make_shared<TLoginStore>();
 };

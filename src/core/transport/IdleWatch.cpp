@@ -8,6 +8,7 @@ void IdleWatch::Start(CURL* handle, std::chrono::milliseconds limit) {
   handle_ = handle;
   limit_ = limit;
   last_ = Clock::now();
+  read_ = {};
   down_ = 0;
   up_ = 0;
   traffic_ = std::nullopt;
@@ -36,7 +37,10 @@ int IdleWatch::Check(curl_off_t down, curl_off_t up) {
     return 0;
   }
   // libcurl counts the bodies only: a header line or TLS record on its way is movement too. The
-  // system's count is asked for only while libcurl's stand still, the one time it can tell more.
+  // system's count is asked for only while libcurl's stand still, the one time it can tell more,
+  // and once a millisecond at most while the limit is not reached: it is kept in milliseconds.
+  if (now - read_ < std::chrono::milliseconds(1) && now - last_ < limit_) return 0;
+  read_ = now;
   const std::optional<std::uint64_t> traffic = Traffic();
   if (traffic != traffic_) {
     traffic_ = traffic;

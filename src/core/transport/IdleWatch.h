@@ -38,6 +38,7 @@ class IdleWatch {
   CURL* handle_ = nullptr;
   std::chrono::milliseconds limit_{0};
   Clock::time_point last_;
+  Clock::time_point read_;  // when the system's count was last read
   curl_off_t down_ = 0;
   curl_off_t up_ = 0;
   // Every byte of the connection, where the system counts, since libcurl's counters last moved.
