@@ -12,6 +12,9 @@ start_wine_prefix() {
   export WINEPREFIX=$WINE_PREFIX_DIR WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
   # Never offer to download Mono or Gecko.
   export WINEDLLOVERRIDES="mscoree,mshtml="
+  # Wine turns arguments, file names and logins from Unix text by the Unix locale: make it UTF-8,
+  # whatever locale (or none) the run was started with.
+  export LC_ALL=C.UTF-8
   timeout 180 "$WINE" wineboot --init >/dev/null 2>&1 ||
     { echo "Wine did not make its prefix within 180 s" >&2; return 1; }
   timeout 60 "$WINESERVER" -w ||
