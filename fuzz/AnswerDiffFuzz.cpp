@@ -1,12 +1,15 @@
 // The streaming answer reader against the tree reader: both read the same bytes, and wherever the
 // streaming reader takes an answer it must give what the tree reader gives, the same record or an
-// error of the same kind with the same message and fault parts. Answers it leaves to the tree
-// reader are counted, and the share it took is printed at the end of the run.
+// error of the same kind with the same message and fault parts. The streaming reader reads each
+// answer twice: as a small one, and as a large one from a copy it is handed, its fields kept as
+// ranges of the bytes and their pages given back while they are converted. Answers it leaves to
+// the tree reader are counted, and the share it took is printed at the end of the run.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -20,7 +23,11 @@ namespace {
 struct Tally {
   unsigned long long inputs = 0;
   unsigned long long streamed = 0;
-  ~Tally() { std::fprintf(stderr, "answer_diff: streamed %llu of %llu inputs\n", streamed, inputs); }
+  unsigned long long streamedLarge = 0;
+  ~Tally() {
+    std::fprintf(stderr, "answer_diff: streamed %llu of %llu inputs (%llu as large ones)\n",
+                 streamed, inputs, streamedLarge);
+  }
 };
 Tally tally;
 
@@ -50,27 +57,45 @@ std::string Outcome(Read read) {
 // Thrown past Outcome when the streaming reader leaves the answer to the tree reader.
 struct Declined {};
 
+// The streaming outcome of `read`, nullopt when it leaves the answer to the tree reader.
+template <typename Read>
+std::optional<std::string> Streamed(Read read) {
+  try {
+    return Outcome([&] {
+      auto record = read();
+      if (!record) throw Declined{};
+      return std::move(*record);
+    });
+  } catch (const Declined&) {
+    return std::nullopt;
+  }
+}
+
+void Compare(const std::optional<std::string>& streaming, const std::string& tree,
+             const char* how) {
+  if (*streaming == tree) return;
+  std::fprintf(stderr, "readers differ (%s)\n streaming: %s\n tree:      %s\n", how,
+               streaming->c_str(), tree.c_str());
+  std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view answer(reinterpret_cast<const char*>(data), size);
   ++tally.inputs;
-  std::string streaming;
-  try {
-    streaming = Outcome([&] {
-      auto record = ReadCommonAnswer(answer);
-      if (!record) throw Declined{};
-      return std::move(*record);
-    });
-  } catch (const Declined&) {
-    return 0;
-  }
-  ++tally.streamed;
+  const auto small = Streamed([&] { return ReadCommonAnswer(answer); });
+  std::string handed(answer);
+  const auto large = Streamed([&] { return ReadCommonAnswerGivingBack(handed, 0); });
+  if (!small && !large) return 0;
   const std::string tree = Outcome([&] { return ReadUserAuthResponse(answer); });
-  if (streaming != tree) {
-    std::fprintf(stderr, "readers differ\n streaming: %s\n tree:      %s\n", streaming.c_str(),
-                 tree.c_str());
-    std::abort();
+  if (small) {
+    ++tally.streamed;
+    Compare(small, tree, "small");
+  }
+  if (large) {
+    ++tally.streamedLarge;
+    Compare(large, tree, "large");
   }
   return 0;
 }

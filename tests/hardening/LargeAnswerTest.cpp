@@ -52,6 +52,23 @@ TEST_F(LargeAnswer, HundredMebibytesAreReadAndDelivered) {
             << " x the answer's size\n";
 }
 
+// A multipart answer of several MiB: its first part's body is cut out of it and read, the part
+// after it left alone.
+TEST_F(LargeAnswer, LargeMultipartAnswerIsCutAndRead) {
+  const std::string envelope = PersonAnswer("FIELD");
+  const std::size_t at = envelope.find("FIELD");
+  const std::size_t size = std::size_t{3} << 20;
+  FaultServer server({Streamed(
+      "HTTP/1.1 200 OK\r\nContent-Type: multipart/related; type=\"text/xml\"; boundary=MIMEb\r\n",
+      "--MIMEb\r\nContent-Type: text/xml\r\n\r\n" + envelope.substr(0, at), 'y', size,
+      envelope.substr(at + 5) + "\r\n--MIMEb\r\nContent-Type: text/plain\r\n\r\n<a>\r\n--MIMEb--\r\n")});
+  Proxy(PublishedWsdl(server.Url("/")));
+  const std::unique_ptr<ResultInfo> result = Call();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->UserName, std::u16string(size, u'y'));
+  EXPECT_EQ(result->UserID, u"110");
+}
+
 // What is read for an answer is bounded: a larger one ends the call with a message naming the
 // limit, whether announced or streamed without end; one of exactly the limit is read.
 TEST_F(LargeAnswer, AnswerOverTheLimitEndsTheCall) {

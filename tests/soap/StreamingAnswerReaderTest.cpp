@@ -10,6 +10,7 @@
 #include "SoapAnswers.h"
 #include "soap/StreamingAnswerReader.h"
 #include "soap/UserAuthResponse.h"
+#include "soap/Utf16Text.h"
 
 namespace {
 
@@ -36,16 +37,27 @@ std::string Outcome(Read read) {
 
 struct Declined {};
 
-std::string StreamingOutcome(const std::string& answer) {
+// The outcome of `read`, or "declined" when it leaves the answer to the tree reader.
+template <typename Read>
+std::string OrDeclined(Read read) {
   try {
     return Outcome([&] {
-      auto record = ReadCommonAnswer(answer);
+      auto record = read();
       if (!record) throw Declined{};
       return std::move(*record);
     });
   } catch (const Declined&) {
     return "declined";
   }
+}
+
+std::string StreamingOutcome(const std::string& answer,
+                             std::size_t copiedLimit = CopiedAnswerLimit) {
+  return OrDeclined([&] { return ReadCommonAnswer(answer, copiedLimit); });
+}
+
+std::string GivenBackOutcome(std::string& answer) {
+  return OrDeclined([&] { return ReadCommonAnswerGivingBack(answer, 0); });
 }
 
 struct AnswerCase {
@@ -111,6 +123,67 @@ TEST(StreamingAnswerReader, TakesTheCommonShapesAndLeavesTheRestToTheTreeReader)
     SCOPED_TRACE(c.name);
     const std::string tree = Outcome([&] { return ReadUserAuthResponse(c.answer); });
     EXPECT_EQ(StreamingOutcome(c.answer), c.streamed ? tree : "declined");
+  }
+}
+
+// `text` repeated until it is at least `size` bytes long.
+std::string Repeated(std::string_view text, std::size_t size) {
+  std::string out;
+  while (out.size() < size) out += text;
+  return out;
+}
+
+// `answer` (UTF-8, characters of the basic plane) as UTF-16LE with a byte-order mark.
+std::string Utf16LittleEndian(const std::string& answer) {
+  std::string out = "\xFF\xFE";
+  for (const char16_t unit : Utf8ToUtf16(answer)) {
+    out += static_cast<char>(unit & 0xFF);
+    out += static_cast<char>(unit >> 8);
+  }
+  return out;
+}
+
+std::string Latin1Answer(std::string_view fields) {
+  std::string answer = RecordAnswer(fields);
+  answer.replace(answer.find("utf-8"), 5, "ISO-8859-1");
+  return answer;
+}
+
+// Every answer read as a large one, its fields kept as ranges of its bytes: from the caller's
+// bytes, and from bytes handed over, whose pages are given back while the fields are converted.
+TEST(StreamingAnswerReader, LargeAnswersGiveTheTreeReadersOutcome) {
+  const std::string wide = Repeated("é张𠀀x", 20000);  // characters across pieces and pages
+  const std::string ascii = Repeated("0123456789", 3 * 4096);
+  const AnswerCase cases[] = {
+      {.name = "typical", .answer = AspNetAnswer},
+      {.name = "references",
+       .answer = PersonAnswer("a &amp; b &#x5F20;&#24352; &lt;c&gt; " + ascii + "&quot;" + ascii)},
+      {.name = "CR LF and lone CR", .answer = PersonAnswer(ascii + "a\r\nb\rc\r\n" + ascii)},
+      {.name = "CDATA", .answer = PersonAnswer(ascii + "<![CDATA[x]]>"), .streamed = false},
+      {.name = "characters beyond ASCII", .answer = PersonAnswer(wide, wide)},
+      {.name = "byte-order mark", .answer = "\xEF\xBB\xBF" + PersonAnswer(wide, ascii)},
+      {.name = "ISO-8859-1 with bytes beyond ASCII",
+       .answer = Latin1Answer("<Code>\xE9\xE9</Code><CardType>" + ascii + "</CardType>"
+                              "<UserName>caf\xE9 " + ascii + "</UserName><UserID>1</UserID>")},
+      {.name = "UTF-16", .answer = Utf16LittleEndian(PersonAnswer(wide, ascii))},
+      {.name = "fields in another order, one twice, one empty, one blank",
+       .answer = RecordAnswer("<UserID>" + ascii + "</UserID><CardType/><UserName>\r\n \t"
+                              "</UserName><Code>" + wide + "</Code><Code>2</Code>")},
+      {.name = "named result among others",
+       .answer = ResponseAnswer("<a><Code>" + ascii + "</Code></a><Result><Code>" + wide +
+                                "</Code></Result>")},
+      {.name = "fault", .answer = BodyAnswer("<soap:Fault><faultcode>soap:Server</faultcode>"
+                                             "<faultstring>" + ascii + "</faultstring>"
+                                             "</soap:Fault>")},
+      {.name = "malformed", .answer = PersonAnswer(ascii + "<"), .streamed = false},
+  };
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string expected =
+        c.streamed ? Outcome([&] { return ReadUserAuthResponse(c.answer); }) : "declined";
+    EXPECT_EQ(StreamingOutcome(c.answer, 0), expected);
+    std::string handed = c.answer;
+    EXPECT_EQ(GivenBackOutcome(handed), expected);
   }
 }
 

@@ -85,8 +85,12 @@ void AnswerPass::Start(const ElementStart& element) {
 void AnswerPass::End() {
   const int level = depth_--;
   if (level == FieldLevel && field_) {
-    if (!fieldNonBlank_) field_->clear();
+    if (!fieldNonBlank_) {
+      field_->clear();
+      if (range_) *range_ = {};
+    }
     field_ = nullptr;
+    range_ = nullptr;
   } else if (level == ResultLevel) {
     if (part_) EndFaultPart();
     candidate_ = nullptr;
@@ -100,10 +104,14 @@ void AnswerPass::End() {
 void AnswerPass::Text(std::string_view text) {
   if (field_) {
     if (!fieldNonBlank_) fieldNonBlank_ = !IsBlankText(text);
+    if (range_) {
+      if (range_->Extend(text, *parser_, answer_, *field_)) return;
+      range_ = nullptr;
+    }
     // A piece gives at most one UTF-16 unit per byte.
     const std::size_t room = field_->size() + text.size();
     if (room > field_->capacity())
-      field_->reserve(room >= LargeField ? std::max(answerSize_, room) : room);
+      field_->reserve(room >= LargeField ? std::max(answer_.bytes.size(), room) : room);
     AppendUtf16(text, *field_);
   } else if (part_) {
     part_->run += text;
@@ -179,6 +187,7 @@ void AnswerPass::StartField(const ElementStart& element) {
   if (index < 0 || std::exchange(candidate_->taken[index], true)) return;
   if (HasReference(element)) return Decline();
   field_ = &candidate_->fields[index];
+  if (large_) range_ = &candidate_->ranges[index];
   fieldNonBlank_ = false;
 }
 
@@ -236,6 +245,10 @@ std::unique_ptr<ResultInfo> AnswerPass::Result() {
   const int chosen = responseChildren_ == 1 ? 0 : named_;
   if (chosen < 0) return nullptr;
   Candidate& candidate = candidates_[chosen];
+  if (large_) {
+    for (int i = 0; i < 4; ++i)
+      if (!candidate.ranges[i].ended) candidate.ranges[i].Convert(answer_, candidate.fields[i]);
+  }
   auto record = std::make_unique<ResultInfo>();
   record->Code = std::move(candidate.fields[0]);
   record->CardType = std::move(candidate.fields[1]);

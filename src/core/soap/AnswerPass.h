@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "soap/AuthenticateSoap.h"
+#include "soap/FieldRange.h"
 
 // An element as SAX2 reports its start.
 struct ElementStart {
@@ -30,9 +31,9 @@ struct ElementStart {
 
 class AnswerPass {
  public:
-  // `answerSize`: the message's length, which no field's UTF-16 text can exceed.
-  AnswerPass(xmlParserCtxt* parser, std::size_t answerSize)
-      : parser_(parser), answerSize_(answerSize) {}
+  // `answer`: the message the parser reads; `large`: whether its fields are kept as ranges.
+  AnswerPass(xmlParserCtxt* parser, const AnswerBytes& answer, bool large)
+      : parser_(parser), answer_(answer), large_(large) {}
 
   void Start(const ElementStart& element);
   void End();
@@ -45,7 +46,8 @@ class AnswerPass {
   // Parks an exception raised inside a callback; the parse stops and it is raised after it.
   void Park(std::exception_ptr error);
 
-  // After the parse: the record (null for none), a raised fault, or nullopt when declined.
+  // After the parse: the record (null for none), a raised fault, or nullopt when declined. Only
+  // a record taken gives back the pages under its fields' ranges.
   std::optional<std::unique_ptr<ResultInfo>> Outcome();
 
  private:
@@ -53,6 +55,7 @@ class AnswerPass {
   struct Candidate {
     std::array<std::u16string, 4> fields;  // Code, CardType, UserName, UserID
     std::array<bool, 4> taken{};
+    std::array<FieldRange, 4> ranges;  // in a large answer, until a range ends
   };
   // One of faultcode, faultstring, faultactor, detail: its child nodes once blank text is
   // dropped, as far as a single text needs them.
@@ -75,7 +78,8 @@ class AnswerPass {
   std::unique_ptr<ResultInfo> Result();
 
   xmlParserCtxt* parser_;
-  std::size_t answerSize_;
+  AnswerBytes answer_;
+  bool large_;
   bool declined_ = false;
   std::exception_ptr parked_;
   int depth_ = 0;  // elements open; the envelope is 1
@@ -91,6 +95,7 @@ class AnswerPass {
   int named_ = -1;                       // the candidate named Result or Return, if any
   Candidate* candidate_ = nullptr;       // the candidate being read
   std::u16string* field_ = nullptr;      // the field being read
+  FieldRange* range_ = nullptr;          // its range, while it is kept as one
   bool fieldNonBlank_ = false;
   std::array<FaultPart, 4> parts_;  // faultcode, faultstring, faultactor, detail
   FaultPart* part_ = nullptr;       // the part being read

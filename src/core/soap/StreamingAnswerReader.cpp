@@ -85,10 +85,6 @@ struct ParserCtxtDeleter {
   void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
 };
 
-// A message up to this size is parsed from a whole copy; a larger one is handed over in pieces,
-// so that no copy of it is made, and so is one that starts in another encoding.
-constexpr std::size_t CopiedMessageLimit = std::size_t{1} << 20;
-
 // Hands the parser the next piece of a large message; it keeps only what it has not read yet.
 int ReadPiece(void* unread, char* buffer, int room) {
   auto& rest = *static_cast<std::string_view*>(unread);
@@ -106,11 +102,13 @@ bool StartsAsUtf8(std::string_view message) {
   return message.size() >= 2 && message[0] == '<' && message[1] != '\0';
 }
 
-// A whole copy has nothing more to read: without a read callback the parser does not ask for
-// more input at each step, which costs more than the copy. (The parser's limit on a lookahead
-// of 10 MB, which comes with a missing callback, lies far above the copy's size.)
-xmlParserInputBuffer* MessageInput(std::string_view& unread) {
-  if (unread.size() > CopiedMessageLimit || !StartsAsUtf8(unread))
+// A large message is handed over in pieces, so that no copy of it is made, and so is one that
+// starts in another encoding. A whole copy has nothing more to read: without a read callback the
+// parser does not ask for more input at each step, which costs more than the copy. (The
+// parser's limit on a lookahead of 10 MB, which comes with a missing callback, lies far above
+// the copy's size.)
+xmlParserInputBuffer* MessageInput(std::string_view& unread, bool large) {
+  if (large || !StartsAsUtf8(unread))
     return xmlParserInputBufferCreateIO(ReadPiece, nullptr, &unread, XML_CHAR_ENCODING_NONE);
   xmlParserInputBuffer* buffer = xmlParserInputBufferCreateMem(
       unread.data(), static_cast<int>(unread.size()), XML_CHAR_ENCODING_NONE);
@@ -118,8 +116,8 @@ xmlParserInputBuffer* MessageInput(std::string_view& unread) {
   return buffer;
 }
 
-bool PushMessage(xmlParserCtxt* parser, std::string_view& unread) {
-  xmlParserInputBuffer* buffer = MessageInput(unread);
+bool PushMessage(xmlParserCtxt* parser, std::string_view& unread, bool large) {
+  xmlParserInputBuffer* buffer = MessageInput(unread, large);
   if (!buffer) return false;
   xmlParserInput* input = xmlNewIOInputStream(parser, buffer, XML_CHAR_ENCODING_NONE);
   if (!input) {
@@ -129,9 +127,9 @@ bool PushMessage(xmlParserCtxt* parser, std::string_view& unread) {
   return inputPush(parser, input) >= 0;
 }
 
-}  // namespace
-
-std::optional<std::unique_ptr<ResultInfo>> ReadCommonAnswer(std::string_view soapMessage) {
+// The pass over `soapMessage`; `writable`, the same bytes when their pages may be given back.
+std::optional<std::unique_ptr<ResultInfo>> Read(std::string_view soapMessage, char* writable,
+                                                std::size_t copiedLimit) {
   // An element libxml2 would take too long over is left to the tree reader, which reports it.
   if (soapMessage.empty() || soapMessage.size() > static_cast<std::size_t>(INT_MAX) ||
       FindCrowdedElement(soapMessage))
@@ -139,13 +137,26 @@ std::optional<std::unique_ptr<ResultInfo>> ReadCommonAnswer(std::string_view soa
   PrepareXmlParser();
   std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> parser(xmlNewParserCtxt());
   if (!parser) return std::nullopt;
-  AnswerPass pass(parser.get(), soapMessage.size());
+  const bool large = soapMessage.size() > copiedLimit;
+  AnswerPass pass(parser.get(), {.bytes = soapMessage, .writable = writable}, large);
   *parser->sax = Handler();
   parser->userData = &pass;
   xmlCtxtUseOptions(parser.get(), XmlParseOptions);
   std::string_view unread = soapMessage;
-  if (!PushMessage(parser.get(), unread)) return std::nullopt;
+  if (!PushMessage(parser.get(), unread, large)) return std::nullopt;
   const ContextFreeFaults decoderFaults(&pass, OnFault);
   xmlParseDocument(parser.get());
   return pass.Outcome();
+}
+
+}  // namespace
+
+std::optional<std::unique_ptr<ResultInfo>> ReadCommonAnswer(std::string_view soapMessage,
+                                                            std::size_t copiedLimit) {
+  return Read(soapMessage, nullptr, copiedLimit);
+}
+
+std::optional<std::unique_ptr<ResultInfo>> ReadCommonAnswerGivingBack(std::string& soapMessage,
+                                                                      std::size_t copiedLimit) {
+  return Read(soapMessage, soapMessage.data(), copiedLimit);
 }

@@ -3,8 +3,10 @@
 // shapes services send: an envelope whose Body holds the response element with its result and
 // the four fields as texts, or a fault whose parts are texts.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "soap/AuthenticateSoap.h"
@@ -15,4 +17,17 @@
 // (href), a field that holds more than text, a fault part that is not one text or an empty
 // detail. ReadUserAuthResponse reads those, and gives the same outcome for every message read
 // here.
-std::optional<std::unique_ptr<ResultInfo>> ReadCommonAnswer(std::string_view soapMessage);
+//
+inline constexpr std::size_t CopiedAnswerLimit = std::size_t{1} << 20;
+
+// A message up to `copiedLimit` bytes is parsed from a copy; a larger one is handed to the parser
+// in pieces, and its fields are kept as ranges of its bytes until the pass has taken it.
+std::optional<std::unique_ptr<ResultInfo>> ReadCommonAnswer(std::string_view soapMessage,
+                                                            std::size_t copiedLimit = CopiedAnswerLimit);
+
+// The same for a message the caller gives up: the pages under the fields' ranges are given back
+// to the system while the fields are converted, so that the message and the record are never
+// whole at once. Unless nullopt comes back (the message is then unchanged), the bytes of
+// `soapMessage` are not to be read again.
+std::optional<std::unique_ptr<ResultInfo>> ReadCommonAnswerGivingBack(
+    std::string& soapMessage, std::size_t copiedLimit = CopiedAnswerLimit);

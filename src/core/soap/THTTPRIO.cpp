@@ -18,6 +18,18 @@ std::shared_ptr<const InterfaceRegistration> Registration() {
   return registration;
 }
 
+// Cuts `answer` down to the body of its first MIME part, in place.
+void KeepFirstMimePartBody(std::string& answer, std::string_view boundary) {
+  const std::string_view body = FirstMimePartBody(answer, boundary);
+  if (body.empty()) {
+    answer.clear();
+    return;
+  }
+  const auto at = static_cast<std::size_t>(body.data() - answer.data());
+  answer.erase(at + body.size());
+  answer.erase(0, at);
+}
+
 }  // namespace
 
 THTTPRIO::THTTPRIO() { webNode_.Logins = logins_; }
@@ -87,8 +99,8 @@ std::unique_ptr<ResultInfo> THTTPRIO::UserAuth(const std::u16string& AuthID) {
   std::string response;
   webNode_.ExchangeRequest(request, response);
   const std::string boundary = webNode_.MimeBoundary();
-  if (boundary.empty()) return converter_.ReadResponse(response);
-  return converter_.ReadResponse(FirstMimePartBody(response, boundary));
+  if (!boundary.empty()) KeepFirstMimePartBody(response, boundary);
+  return converter_.ReadResponse(std::move(response));
 }
 
 // The namespace of the operation element: the WSDL body namespace when the document names one;

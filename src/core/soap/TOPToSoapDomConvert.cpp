@@ -14,3 +14,9 @@ std::unique_ptr<ResultInfo> TOPToSoapDomConvert::ReadResponse(std::string_view s
   if (auto record = ReadCommonAnswer(soapMessage)) return std::move(*record);
   return ReadUserAuthResponse(soapMessage);
 }
+
+std::unique_ptr<ResultInfo> TOPToSoapDomConvert::ReadResponse(std::string&& soapMessage) {
+  std::string message = std::move(soapMessage);
+  if (auto record = ReadCommonAnswerGivingBack(message)) return std::move(*record);
+  return ReadUserAuthResponse(message);
+}
