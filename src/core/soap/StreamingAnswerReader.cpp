@@ -8,6 +8,7 @@
 #include "soap/AnswerPass.h"
 #include "xml/ContextFreeFaults.h"
 #include "xml/CrowdedElement.h"
+#include "xml/ParserContext.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlText.h"
 
@@ -81,10 +82,6 @@ xmlSAXHandler Handler() {
   return handler;
 }
 
-struct ParserCtxtDeleter {
-  void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
-};
-
 // A message up to this size is parsed from a whole copy; a larger one is handed over in pieces,
 // so that no copy of it is made, and so is one that starts in another encoding.
 constexpr std::size_t CopiedMessageLimit = std::size_t{1} << 20;
@@ -137,15 +134,15 @@ std::optional<std::unique_ptr<ResultInfo>> ReadCommonAnswer(std::string_view soa
       FindCrowdedElement(soapMessage))
     return std::nullopt;
   PrepareXmlParser();
-  std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> parser(xmlNewParserCtxt());
+  xmlParserCtxt* parser = ThreadParserContext();
   if (!parser) return std::nullopt;
-  AnswerPass pass(parser.get(), soapMessage.size());
+  AnswerPass pass(parser, soapMessage.size());
   *parser->sax = Handler();
   parser->userData = &pass;
-  xmlCtxtUseOptions(parser.get(), XmlParseOptions);
+  xmlCtxtUseOptions(parser, XmlParseOptions);
   std::string_view unread = soapMessage;
-  if (!PushMessage(parser.get(), unread)) return std::nullopt;
+  if (!PushMessage(parser, unread)) return std::nullopt;
   const ContextFreeFaults decoderFaults(&pass, OnFault);
-  xmlParseDocument(parser.get());
+  xmlParseDocument(parser);
   return pass.Outcome();
 }
