@@ -1,5 +1,7 @@
 // What each libcurl option and callback of the transport costs per call, counted with callgrind:
-// keep-alive POSTs of a request file, set up as the floor does, plus the one option named.
+// keep-alive POSTs of a request file, set up as the floor does, plus the one option named. After
+// 100 untimed calls, N timed ones, whose figures it prints: with OPTION none, the cost of
+// libcurl's exchange alone, answers dropped unread.
 //
 //   curl_option_cost OPTION URL REQUEST N
 //
@@ -16,6 +18,7 @@
 #include <iterator>
 #include <string>
 
+#include "Figures.h"
 #include "FloorCurl.h"
 
 namespace {
@@ -93,12 +96,14 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "unknown option %s\n", argv[1]);
     return 2;
   }
-  int failed = 0;
-  for (long i = 0; i < count; ++i) {
-    body.at = 0;
-    if (curl_easy_perform(handle) != CURLE_OK) ++failed;
-  }
+  const int status = bench::TimedLoop(100, count, [&](long calls) {
+    for (long i = 0; i < calls; ++i) {
+      body.at = 0;
+      if (curl_easy_perform(handle) != CURLE_OK) return false;
+    }
+    return true;
+  });
   curl_easy_cleanup(handle);
   curl_slist_free_all(headers);
-  return failed == 0 ? 0 : 1;
+  return status;
 }

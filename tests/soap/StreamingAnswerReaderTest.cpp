@@ -73,6 +73,15 @@ std::string LongChineseText() {
   return text;
 }
 
+// Header entries of as many names, all different.
+std::string ManyNames(int count) {
+  std::string entries;
+  for (int i = 0; i < count; ++i) entries += "<n" + std::to_string(i) + "/>";
+  return Envelope("<soap:Header>" + entries + "</soap:Header><soap:Body/>");
+}
+
+// The cases run one after the other on one thread, so each answer is read with the parser
+// context the answer before it left, whether that one was taken, declined or malformed.
 TEST(StreamingAnswerReader, TakesTheCommonShapesAndLeavesTheRestToTheTreeReader) {
   const AnswerCase cases[] = {
       {.name = "typical", .answer = AspNetAnswer},
@@ -118,6 +127,9 @@ TEST(StreamingAnswerReader, TakesTheCommonShapesAndLeavesTheRestToTheTreeReader)
       {.name = "malformed", .answer = ResponseAnswer("<R>"), .streamed = false},
       {.name = "empty", .answer = "", .streamed = false},
       {.name = "another document element", .answer = "<Envelope/>", .streamed = false},
+      {.name = "typical after a declined one", .answer = AspNetAnswer},
+      {.name = "more names than a kept context keeps", .answer = ManyNames(2000)},
+      {.name = "typical after many names", .answer = AspNetAnswer},
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);

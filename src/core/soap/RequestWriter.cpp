@@ -17,6 +17,7 @@ constexpr std::string_view Tail = "</AuthID></UserAuth></SOAP-ENV:Body></SOAP-EN
 }  // namespace
 
 std::string EscapedAttributeValue(std::string_view value) {
+  if (value.find_first_of("&<\"\t\n\r") == std::string_view::npos) return std::string(value);
   std::string escaped;
   escaped.reserve(value.size());
   for (char c : value) {

@@ -8,6 +8,7 @@
 #include "soap/AnswerPass.h"
 #include "xml/ContextFreeFaults.h"
 #include "xml/CrowdedElement.h"
+#include "xml/ParserContext.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlText.h"
 
@@ -81,10 +82,6 @@ xmlSAXHandler Handler() {
   return handler;
 }
 
-struct ParserCtxtDeleter {
-  void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
-};
-
 // Hands the parser the next piece of a large message; it keeps only what it has not read yet.
 int ReadPiece(void* unread, char* buffer, int room) {
   auto& rest = *static_cast<std::string_view*>(unread);
@@ -135,17 +132,17 @@ std::optional<std::unique_ptr<ResultInfo>> Read(std::string_view soapMessage, ch
       FindCrowdedElement(soapMessage))
     return std::nullopt;
   PrepareXmlParser();
-  std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> parser(xmlNewParserCtxt());
+  xmlParserCtxt* parser = ThreadParserContext();
   if (!parser) return std::nullopt;
   const bool large = soapMessage.size() > copiedLimit;
-  AnswerPass pass(parser.get(), {.bytes = soapMessage, .writable = writable}, large);
+  AnswerPass pass(parser, {.bytes = soapMessage, .writable = writable}, large);
   *parser->sax = Handler();
   parser->userData = &pass;
-  xmlCtxtUseOptions(parser.get(), XmlParseOptions);
+  xmlCtxtUseOptions(parser, XmlParseOptions);
   std::string_view unread = soapMessage;
-  if (!PushMessage(parser.get(), unread, large)) return std::nullopt;
+  if (!PushMessage(parser, unread, large)) return std::nullopt;
   const ContextFreeFaults decoderFaults(&pass, OnFault);
-  xmlParseDocument(parser.get());
+  xmlParseDocument(parser);
   return pass.Outcome();
 }
 

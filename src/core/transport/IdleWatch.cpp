@@ -37,9 +37,11 @@ int IdleWatch::Check(curl_off_t down, curl_off_t up) {
     return 0;
   }
   // libcurl counts the bodies only: a header line or TLS record on its way is movement too. The
-  // system's count is asked for only while libcurl's stand still, the one time it can tell more,
-  // and once a millisecond at most while the limit is not reached: it is kept in milliseconds.
-  if (now - read_ < std::chrono::milliseconds(1) && now - last_ < limit_) return 0;
+  // system's count is asked for only once libcurl's have stood still for a millisecond, the one
+  // time it can tell more, and then once a millisecond at most while the limit is not reached:
+  // the rule is kept in milliseconds, and an answer that comes within one costs no reading.
+  constexpr std::chrono::milliseconds Tick{1};
+  if ((now - last_ < Tick || now - read_ < Tick) && now - last_ < limit_) return 0;
   read_ = now;
   const std::optional<std::uint64_t> traffic = Traffic();
   if (traffic != traffic_) {

@@ -10,6 +10,7 @@
 #include "text/AsciiText.h"
 #include "xml/AttributeCount.h"
 #include "xml/ContextFreeFaults.h"
+#include "xml/ParserContext.h"
 #include "xml/XmlDocument.h"
 
 namespace {
@@ -30,10 +31,6 @@ int ReadMemory(void* context, char* buffer, int length) {
 }
 
 void IgnoreFault(void*, xmlErrorPtr) {}
-
-struct ParserCtxtDeleter {
-  void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
-};
 
 // Switches the input to the document's encoding the way libxml2's parse does: the first four
 // bytes, then the encoding its declaration names.
@@ -75,13 +72,25 @@ std::optional<std::string_view> DeclaredEncoding(std::string_view bytes) {
   return declaration.substr(1, close - 1);
 }
 
+// Whether `bytes` holds `byte` no more than `most` times; memchr hops from one to the next, which
+// for the few of an answer costs less than looking at every byte.
+bool HoldsAtMost(std::string_view bytes, char byte, std::size_t most) {
+  if (bytes.empty()) return true;
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  for (std::size_t seen = 0; seen <= most; ++seen) {
+    at = static_cast<const char*>(std::memchr(at, byte, static_cast<std::size_t>(end - at)));
+    if (!at) return true;
+    ++at;
+  }
+  return false;
+}
+
 // Every attribute and namespace declaration has its "=": a document libxml2 reads as UTF-8
 // (no byte-order mark but UTF-8's, no declaration naming another encoding) with no more "="
 // bytes than the limit holds no element over it, and needs no scan.
 bool ProvablyUncrowded(std::string_view bytes) {
-  if (static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '=')) >
-      MaxAttributesPerElement)
-    return false;
+  if (!HoldsAtMost(bytes, '=', MaxAttributesPerElement)) return false;
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   // "<" and a byte other than NUL: neither UTF-16 nor UCS-4 nor EBCDIC.
   if (bytes.size() < 2 || bytes[0] != '<' || bytes[1] == '\0') return false;
@@ -100,7 +109,7 @@ std::optional<CrowdedElement> FindCrowdedElement(std::string_view bytes) {
   if (ProvablyUncrowded(bytes)) return std::nullopt;
   PrepareXmlParser();  // the decoders of the encodings the system adds
   MemoryReader reader{bytes};
-  std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> ctxt(xmlCreateIOParserCtxt(
+  ParserCtxtPtr ctxt(xmlCreateIOParserCtxt(
       nullptr, nullptr, ReadMemory, nullptr, &reader, XML_CHAR_ENCODING_NONE));
   if (!ctxt) return std::nullopt;   // the parse itself reports what is wrong
   ctxt->sax->serror = IgnoreFault;  // the parse itself reports any fault

@@ -18,6 +18,7 @@
 #include "text/Utf8Text.h"
 #include "xml/ContextFreeFaults.h"
 #include "xml/CrowdedElement.h"
+#include "xml/ParserContext.h"
 #include "xml/XmlText.h"
 
 namespace {
@@ -172,10 +173,6 @@ void DropBlankText(xmlNode* node) {
   }
 }
 
-struct ParserCtxtDeleter {
-  void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
-};
-
 }  // namespace
 
 bool IsBlankText(std::string_view text) {
@@ -196,7 +193,7 @@ void PrepareXmlParser() {
 
 XmlDocPtr ParseXmlDocument(std::string_view bytes) {
   PrepareXmlParser();
-  std::unique_ptr<xmlParserCtxt, ParserCtxtDeleter> ctxt(xmlNewParserCtxt());
+  ParserCtxtPtr ctxt(xmlNewParserCtxt());
   if (!ctxt) throw Exception("Out of memory");
   ParseFault fault;
   fault.document = ctxt.get();
