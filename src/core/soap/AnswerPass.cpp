@@ -187,7 +187,7 @@ void AnswerPass::StartField(const ElementStart& element) {
   if (index < 0 || std::exchange(candidate_->taken[index], true)) return;
   if (HasReference(element)) return Decline();
   field_ = &candidate_->fields[index];
-  if (large_) range_ = &candidate_->ranges[index];
+  if (ranges_) range_ = &(*ranges_)[candidate_ - candidates_.data()][index];
   fieldNonBlank_ = false;
 }
 
@@ -245,9 +245,11 @@ std::unique_ptr<ResultInfo> AnswerPass::Result() {
   const int chosen = responseChildren_ == 1 ? 0 : named_;
   if (chosen < 0) return nullptr;
   Candidate& candidate = candidates_[chosen];
-  if (large_) {
-    for (int i = 0; i < 4; ++i)
-      if (!candidate.ranges[i].ended) candidate.ranges[i].Convert(answer_, candidate.fields[i]);
+  if (ranges_) {
+    for (int i = 0; i < 4; ++i) {
+      const FieldRange& range = (*ranges_)[chosen][i];
+      if (!range.ended) range.Convert(answer_, candidate.fields[i]);
+    }
   }
   auto record = std::make_unique<ResultInfo>();
   record->Code = std::move(candidate.fields[0]);

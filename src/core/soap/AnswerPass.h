@@ -33,7 +33,9 @@ class AnswerPass {
  public:
   // `answer`: the message the parser reads; `large`: whether its fields are kept as ranges.
   AnswerPass(xmlParserCtxt* parser, const AnswerBytes& answer, bool large)
-      : parser_(parser), answer_(answer), large_(large) {}
+      : parser_(parser), answer_(answer) {
+    if (large) ranges_.emplace();
+  }
 
   void Start(const ElementStart& element);
   void End();
@@ -55,7 +57,6 @@ class AnswerPass {
   struct Candidate {
     std::array<std::u16string, 4> fields;  // Code, CardType, UserName, UserID
     std::array<bool, 4> taken{};
-    std::array<FieldRange, 4> ranges;  // in a large answer, until a range ends
   };
   // One of faultcode, faultstring, faultactor, detail: its child nodes once blank text is
   // dropped, as far as a single text needs them.
@@ -79,7 +80,6 @@ class AnswerPass {
 
   xmlParserCtxt* parser_;
   AnswerBytes answer_;
-  bool large_;
   bool declined_ = false;
   std::exception_ptr parked_;
   int depth_ = 0;  // elements open; the envelope is 1
@@ -94,6 +94,8 @@ class AnswerPass {
   std::array<Candidate, 2> candidates_;  // the first child, and the first named Result or Return
   int named_ = -1;                       // the candidate named Result or Return, if any
   Candidate* candidate_ = nullptr;       // the candidate being read
+  // In a large answer, the ranges of the candidates' fields, each until it ends.
+  std::optional<std::array<std::array<FieldRange, 4>, 2>> ranges_;
   std::u16string* field_ = nullptr;      // the field being read
   FieldRange* range_ = nullptr;          // its range, while it is kept as one
   bool fieldNonBlank_ = false;
