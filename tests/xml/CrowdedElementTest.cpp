@@ -10,9 +10,9 @@
 namespace {
 
 // An element with `count` attributes, each "=" written as `equals`.
-std::string Element(int count, const std::string& equals = "=") {
+std::string Element(int count, const std::string& equals = "=", const std::string& value = "'v'") {
   std::string element = "<x";
-  for (int i = 0; i < count; ++i) element += " a" + std::to_string(i) + equals + "'v'";
+  for (int i = 0; i < count; ++i) element += " a" + std::to_string(i) + equals + value;
   return element + "/>";
 }
 
@@ -39,6 +39,10 @@ TEST(CrowdedElement, IsFoundInEveryEncodingAndOnlyOverTheLimit) {
        "<?xml version='1.0' encoding='UTF-7'?>" + Element(over, "+AD0-"), true},
       {"UTF-7 at the limit", "<?xml version='1.0' encoding='UTF-7'?>" + Element(limit, "+AD0-"),
        false},
+      {"elements at the limit, more \"=\" than it in all",
+       "<r>" + Element(limit) + Element(limit) + "</r>", false},
+      {"over the limit after one at it", "<r>" + Element(limit) + Element(over) + "</r>", true},
+      {"over the limit, its values holding \">\"", Element(over, "=", "'>'"), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -86,11 +86,27 @@ bool HoldsAtMost(std::string_view bytes, char byte, std::size_t most) {
   return false;
 }
 
-// Every attribute and namespace declaration has its "=": a document libxml2 reads as UTF-8
-// (no byte-order mark but UTF-8's, no declaration naming another encoding) with no more "="
-// bytes than the limit holds no element over it, and needs no scan.
+// Whether no stretch from one "<" to the next holds more than `most` "=" bytes.
+bool StretchesHoldAtMost(std::string_view bytes, std::size_t most) {
+  std::size_t seen = 0;
+  for (const char c : bytes) {
+    if (c == '<')
+      seen = 0;
+    else if (c == '=' && ++seen > most)
+      return false;
+  }
+  return true;
+}
+
+// Every attribute and namespace declaration has its "=", and libxml2 takes an element's
+// attributes only up to the next "<" (one in an attribute value ends the tag with a fault). So
+// in a document libxml2 reads as UTF-8 (no byte-order mark but UTF-8's, no declaration naming
+// another encoding) no element is over the limit when no more "=" bytes than the limit stand in
+// the whole document, or between any "<" and the next; such a document needs no scan.
 bool ProvablyUncrowded(std::string_view bytes) {
-  if (!HoldsAtMost(bytes, '=', MaxAttributesPerElement)) return false;
+  if (!HoldsAtMost(bytes, '=', MaxAttributesPerElement) &&
+      !StretchesHoldAtMost(bytes, MaxAttributesPerElement))
+    return false;
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   // "<" and a byte other than NUL: neither UTF-16 nor UCS-4 nor EBCDIC.
   if (bytes.size() < 2 || bytes[0] != '<' || bytes[1] == '\0') return false;
