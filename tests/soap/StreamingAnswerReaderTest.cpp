@@ -199,4 +199,16 @@ TEST(StreamingAnswerReader, LargeAnswersGiveTheTreeReadersOutcome) {
   }
 }
 
+// libxml2 decodes a copy in a declared encoding only as far as it did on switching to it: an
+// answer whose envelope ends there and goes on after it was never read to its end.
+TEST(StreamingAnswerReader, LeavesAnAnswerNotDecodedToItsEndToTheTreeReader) {
+  const std::string answer =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><soap:Envelope "
+      "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body/></soap:Envelope>" +
+      std::string(200, ' ') + "<extra/>";
+  EXPECT_EQ(StreamingOutcome(answer), "declined");
+  EXPECT_NE(Outcome([&] { return ReadUserAuthResponse(answer); }).find("Extra content"),
+            std::string::npos);
+}
+
 }  // namespace

@@ -92,8 +92,8 @@ int ReadPiece(void* unread, char* buffer, int room) {
 }
 
 // Whether the message starts as UTF-8 does (its byte-order mark, or "<" and a byte other than
-// NUL): libxml2 then decodes it whole if its declaration names another encoding, where a
-// decoder chosen by the first bytes would decode the rest only as more input is asked for.
+// NUL), where a decoder chosen by the first bytes would decode the rest only as more input is
+// asked for.
 bool StartsAsUtf8(std::string_view message) {
   if (message.starts_with("\xEF\xBB\xBF")) return true;
   return message.size() >= 2 && message[0] == '<' && message[1] != '\0';
@@ -111,6 +111,14 @@ xmlParserInputBuffer* MessageInput(std::string_view& unread, bool large) {
       unread.data(), static_cast<int>(unread.size()), XML_CHAR_ENCODING_NONE);
   if (buffer) buffer->readcallback = nullptr;
   return buffer;
+}
+
+// Whether bytes of the message were never decoded, so never read: libxml2 decodes a copy whose
+// declaration names another encoding only as far as it did when it switched to it (180 bytes),
+// since a copy is never asked for more input. The parse may have ended well-formed before them.
+bool LeftUndecoded(const xmlParserCtxt& parser) {
+  const xmlParserInput* input = parser.input;
+  return input && input->buf && input->buf->raw && xmlBufUse(input->buf->raw) > 0;
 }
 
 bool PushMessage(xmlParserCtxt* parser, std::string_view& unread, bool large) {
@@ -143,6 +151,7 @@ std::optional<std::unique_ptr<ResultInfo>> Read(std::string_view soapMessage, ch
   if (!PushMessage(parser, unread, large)) return std::nullopt;
   const ContextFreeFaults decoderFaults(&pass, OnFault);
   xmlParseDocument(parser);
+  if (LeftUndecoded(*parser)) pass.Decline();
   return pass.Outcome();
 }
 
