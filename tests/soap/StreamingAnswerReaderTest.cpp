@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <typeinfo>
 
@@ -14,9 +15,14 @@
 
 namespace {
 
-std::string Utf8(const std::u16string& text) {
+// `text` as ASCII, every other unit written as \uXXXX, and its length.
+std::string Printable(const std::u16string& text) {
   std::string out;
-  for (const char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+  for (const char16_t c : text) {
+    char unit[8];
+    std::snprintf(unit, sizeof unit, "\\u%04X", static_cast<unsigned>(c));
+    out += c < 0x80 ? std::string(1, static_cast<char>(c)) : std::string(unit);
+  }
   return out + "(" + std::to_string(text.size()) + ")";
 }
 
@@ -26,8 +32,8 @@ std::string Outcome(Read read) {
   try {
     const std::unique_ptr<ResultInfo> record = read();
     if (!record) return "null";
-    return Utf8(record->Code) + "|" + Utf8(record->CardType) + "|" + Utf8(record->UserName) +
-           "|" + Utf8(record->UserID);
+    return Printable(record->Code) + "|" + Printable(record->CardType) + "|" + Printable(record->UserName) +
+           "|" + Printable(record->UserID);
   } catch (const ERemotableException& e) {
     return "fault|" + e.Message() + "|" + e.FaultActor + "|" + e.FaultCode + "|" + e.FaultDetail;
   } catch (const Exception& e) {
