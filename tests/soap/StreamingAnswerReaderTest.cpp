@@ -32,8 +32,8 @@ std::string Outcome(Read read) {
   try {
     const std::unique_ptr<ResultInfo> record = read();
     if (!record) return "null";
-    return Printable(record->Code) + "|" + Printable(record->CardType) + "|" + Printable(record->UserName) +
-           "|" + Printable(record->UserID);
+    return Printable(record->Code) + "|" + Printable(record->CardType) + "|" +
+           Printable(record->UserName) + "|" + Printable(record->UserID);
   } catch (const ERemotableException& e) {
     return "fault|" + e.Message() + "|" + e.FaultActor + "|" + e.FaultCode + "|" + e.FaultDetail;
   } catch (const Exception& e) {
