@@ -61,7 +61,8 @@ TEST_F(LargeAnswer, LargeMultipartAnswerIsCutAndRead) {
   FaultServer server({Streamed(
       "HTTP/1.1 200 OK\r\nContent-Type: multipart/related; type=\"text/xml\"; boundary=MIMEb\r\n",
       "--MIMEb\r\nContent-Type: text/xml\r\n\r\n" + envelope.substr(0, at), 'y', size,
-      envelope.substr(at + 5) + "\r\n--MIMEb\r\nContent-Type: text/plain\r\n\r\n<a>\r\n--MIMEb--\r\n")});
+      envelope.substr(at + 5) +
+          "\r\n--MIMEb\r\nContent-Type: text/plain\r\n\r\n<a>\r\n--MIMEb--\r\n")});
   Proxy(PublishedWsdl(server.Url("/")));
   const std::unique_ptr<ResultInfo> result = Call();
   ASSERT_TRUE(result);

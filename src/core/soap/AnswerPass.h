@@ -96,8 +96,8 @@ class AnswerPass {
   Candidate* candidate_ = nullptr;       // the candidate being read
   // In a large answer, the ranges of the candidates' fields, each until it ends.
   std::optional<std::array<std::array<FieldRange, 4>, 2>> ranges_;
-  std::u16string* field_ = nullptr;      // the field being read
-  FieldRange* range_ = nullptr;          // its range, while it is kept as one
+  std::u16string* field_ = nullptr;  // the field being read
+  FieldRange* range_ = nullptr;      // its range, while it is kept as one
   bool fieldNonBlank_ = false;
   std::array<FaultPart, 4> parts_;  // faultcode, faultstring, faultactor, detail
   FaultPart* part_ = nullptr;       // the part being read

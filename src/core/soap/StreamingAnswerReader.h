@@ -22,8 +22,8 @@ inline constexpr std::size_t CopiedAnswerLimit = std::size_t{1} << 20;
 
 // A message up to `copiedLimit` bytes is parsed from a copy; a larger one is handed to the parser
 // in pieces, and its fields are kept as ranges of its bytes until the pass has taken it.
-std::optional<std::unique_ptr<ResultInfo>> ReadCommonAnswer(std::string_view soapMessage,
-                                                            std::size_t copiedLimit = CopiedAnswerLimit);
+std::optional<std::unique_ptr<ResultInfo>> ReadCommonAnswer(
+    std::string_view soapMessage, std::size_t copiedLimit = CopiedAnswerLimit);
 
 // The same for a message the caller gives up: the pages under the fields' ranges are given back
 // to the system while the fields are converted, so that the message and the record are never
