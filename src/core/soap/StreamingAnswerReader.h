@@ -11,6 +11,9 @@
 
 #include "soap/AuthenticateSoap.h"
 
+// Above this size an answer is large: read as ReadCommonAnswer says.
+inline constexpr std::size_t CopiedAnswerLimit = std::size_t{1} << 20;
+
 // The record the SOAP message carries (null when it carries no result element); a fault is
 // raised as ERemotableException. Nullopt when the message is of another shape: not well-formed,
 // a DOCTYPE, a header entry with mustUnderstand, a second Header or Body, no Body, a reference
@@ -18,16 +21,15 @@
 // detail. ReadUserAuthResponse reads those, and gives the same outcome for every message read
 // here.
 //
-inline constexpr std::size_t CopiedAnswerLimit = std::size_t{1} << 20;
-
 // A message up to `copiedLimit` bytes is parsed from a copy; a larger one is handed to the parser
-// in pieces, and its fields are kept as ranges of its bytes until the pass has taken it.
+// in pieces, and its fields are kept as ranges of its bytes until the pass has taken it (tests
+// lower the limit to read small messages so).
 std::optional<std::unique_ptr<ResultInfo>> ReadCommonAnswer(
     std::string_view soapMessage, std::size_t copiedLimit = CopiedAnswerLimit);
 
 // The same for a message the caller gives up: the pages under the fields' ranges are given back
 // to the system while the fields are converted, so that the message and the record are never
-// whole at once. Unless nullopt comes back (the message is then unchanged), the bytes of
-// `soapMessage` are not to be read again.
+// whole at once. Once a result comes back, the bytes of `soapMessage` are not to be read again;
+// when nullopt comes back or an error is raised, the message is unchanged.
 std::optional<std::unique_ptr<ResultInfo>> ReadCommonAnswerGivingBack(
     std::string& soapMessage, std::size_t copiedLimit = CopiedAnswerLimit);
