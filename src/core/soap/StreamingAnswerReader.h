@@ -29,7 +29,8 @@ std::optional<std::unique_ptr<ResultInfo>> ReadCommonAnswer(
 
 // The same for a message the caller gives up: the pages under the fields' ranges are given back
 // to the system while the fields are converted, so that the message and the record are never
-// whole at once. Once a result comes back, the bytes of `soapMessage` are not to be read again;
-// when nullopt comes back or an error is raised, the message is unchanged.
+// whole at once. Once a result comes back (or memory runs out while the fields are converted),
+// the bytes of `soapMessage` are not to be read again; after nullopt or the answer's fault the
+// message is unchanged.
 std::optional<std::unique_ptr<ResultInfo>> ReadCommonAnswerGivingBack(
     std::string& soapMessage, std::size_t copiedLimit = CopiedAnswerLimit);
