@@ -1,7 +1,7 @@
 #pragma once
 // What userauth needs of the operating system: its arguments, its three standard streams, the
-// terminal for a login, and Ctrl-C. One implementation per platform (PosixConsole.cpp); nothing
-// else in the program calls the operating system.
+// terminal for a login, and Ctrl-C. One implementation per platform (PosixConsole.cpp,
+// WindowsConsole.cpp); nothing else in the program calls the operating system.
 
 #include <cstddef>
 #include <optional>
