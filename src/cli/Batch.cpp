@@ -3,6 +3,7 @@
 #include "Authenticate.h"
 #include "Failures.h"
 #include "MessageText.h"
+#include "TerminalQuestions.h"
 #include "platform/Console.h"
 #include "soap/Utf16Text.h"
 #include "text/Utf8Text.h"
@@ -23,10 +24,10 @@ RecordFields FieldsOf(const ResultInfo& record) {
 
 Batch::Batch(const UserauthLine& line, const TTlsSettings& tls)
     : format_(line.format),
-      terminals_{IsTerminal(Stream::In), IsTerminal(Stream::Out), IsTerminal(Stream::Err)},
+      terminals_{IsTerminal(Stream::Out), IsTerminal(Stream::Err)},
       arguments_(line.authIds),
       progress_(terminals_.err, CountOf(line.authIds)),
-      login_(terminals_.in && terminals_.err, [this] { progress_.Clear(); }) {
+      login_(CanAskOnTerminal(), [this] { progress_.Clear(); }) {
   if (arguments_.empty()) input_.emplace(ReadInput);
   ConfigureAuthenticateProxy(rio_, line.line.settings.wsdlLocation);
   rio_.SetErrorHandler([this](const THandlerContext& context) { return login_.Handle(context); });

@@ -28,7 +28,7 @@ class Batch {
 
  private:
   struct Terminals {
-    bool in, out, err;
+    bool out, err;
   };
 
   // The next AuthID's bytes, from the arguments or the next line of input; none at their end.

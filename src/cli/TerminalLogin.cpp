@@ -1,6 +1,7 @@
 #include "TerminalLogin.h"
 
 #include "Errors.h"
+#include "TerminalQuestions.h"
 #include "platform/Console.h"
 
 namespace {
@@ -27,10 +28,7 @@ std::string Demand(const THandlerContext& context, const std::string& challenger
 THandlerAnswer TerminalLogin::Handle(const THandlerContext& context) {
   if (!context.Challenged) return THandlerAnswer::GoOn;
   const std::string challenger = ChallengerOf(context);
-  if (!canAsk_)
-    RaiseLoginNeeded(context, challenger,
-                     "and userauth asks for one only when standard input and standard error "
-                     "are a terminal");
+  if (!canAsk_) RaiseLoginNeeded(context, challenger, "and " + std::string(AsksOnlyOnTerminal));
   if (declined_.contains(challenger)) RaiseLoginNeeded(context, challenger, "and none was given");
   return Ask(context, challenger);
 }

@@ -10,8 +10,8 @@
 
 class TerminalLogin {
  public:
-  // `canAsk`: standard input and standard error are a terminal. `beforeAsking` runs before a
-  // question is written (it clears the progress line).
+  // `canAsk`: CanAskOnTerminal() as the run starts. `beforeAsking` runs before a question is
+  // written (it clears the progress line).
   TerminalLogin(bool canAsk, std::function<void()> beforeAsking)
       : canAsk_(canAsk), beforeAsking_(std::move(beforeAsking)) {}
 
