@@ -78,7 +78,8 @@ int main(int argc, char* argv[]) {
     return AskPassphraseInDialog(file, refused);
   };
   TTlsSettings tls;
-  switch (ReadTlsAtStart(tls, line.settings, ask, "Project1")) {
+  const auto writeError = [](const std::string& text) { std::fputs(text.c_str(), stderr); };
+  switch (ReadTlsAtStart(tls, line.settings, ask, "Project1", writeError)) {
     case TlsStart::Ready:
       break;
     case TlsStart::Failed:

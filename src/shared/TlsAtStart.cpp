@@ -1,18 +1,12 @@
 #include "TlsAtStart.h"
 
-#include <cstdio>
-
 #include "Errors.h"
 
 TlsStart ReadTlsAtStart(TTlsSettings& tls, const ProgramSettings& settings,
                         const PassphrasePrompt& ask, const std::string& program,
                         const ErrorWriter& writeError) {
   const auto complain = [&](const std::string& reason) {
-    const std::string line = program + ": " + reason + "\n";
-    if (writeError)
-      writeError(line);
-    else
-      std::fputs(line.c_str(), stderr);
+    writeError(program + ": " + reason + "\n");
   };
   try {
     tls = ReadTlsSettings(settings);
