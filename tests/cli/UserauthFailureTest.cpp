@@ -55,9 +55,7 @@ std::function<bool(const std::string&, const std::string&)> ErrShows(const std::
 }  // namespace
 
 TEST(UserauthWire, SendsTheBytesTheWindowsProxySends) {
-  const ScriptedReply person{
-      .bytes = HttpAnswer("HTTP/1.1 200 OK", {"Content-Type: text/xml; charset=utf-8"},
-                          PersonAnswer())};
+  const ScriptedReply person{.bytes = XmlAnswer(PersonAnswer())};
   LoopbackServer server({person, person});
   const WsdlFile wsdl(server.Url());
   const UserauthEnd end =
