@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "CapturedPeer.h"
+#include "HttpsUrl.h"
 #include "LoopbackServer.h"
 #include "PrivateCA.h"
 #include "UserauthProcess.h"

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "HttpsUrl.h"
 #include "MessageOf.h"
 #include "PrivateCA.h"
 #include "TlsServerProcess.h"
