@@ -17,8 +17,6 @@ PACKAGES=(
   desktop-file-utils appstream
   # HTTPS and the test servers
   ca-certificates openssl python3 curl procps
-  # the Windows build, run under Wine (scripts/windows/)
-  g++-mingw-w64-x86-64-posix wine64 fonts-wine dpkg-dev
   # the demo and test ASP.NET service
   nginx-light mono-fastcgi-server4 libmono-system-web-services4.0-cil
   "$@"

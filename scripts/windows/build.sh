@@ -6,6 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build-windows}
 
+# The base packages, and the cross compiler, Wine (the build runs the tests it finds under it)
+# and dpkg-dev (apt-get source unpacks the libraries' sources with it).
+scripts/setup.sh g++-mingw-w64-x86-64-posix wine64 fonts-wine dpkg-dev
+
 mapfile -t prefixes < <(scripts/windows/deps.sh)
 [[ ${#prefixes[@]} -eq 5 ]] || { echo "the Windows libraries were not all built" >&2; exit 1; }
 prefix_list=$(IFS=';'; echo "${prefixes[*]}")
