@@ -12,9 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 
-#include "Errors.h"
+#include "ReaderOutcome.h"
 #include "soap/StreamingAnswerReader.h"
 #include "soap/UserAuthResponse.h"
 
@@ -31,46 +30,6 @@ struct Tally {
 };
 Tally tally;
 
-std::string Utf16Bytes(const std::u16string& text) {
-  return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)};
-}
-
-std::string Describe(const std::unique_ptr<ResultInfo>& record) {
-  if (!record) return "null";
-  return "record|" + Utf16Bytes(record->Code) + "|" + Utf16Bytes(record->CardType) + "|" +
-         Utf16Bytes(record->UserName) + "|" + Utf16Bytes(record->UserID);
-}
-
-// The outcome of `read` as one text: the record, or the error's kind, message and fault parts.
-template <typename Read>
-std::string Outcome(Read read) {
-  try {
-    return Describe(read());
-  } catch (const ERemotableException& e) {
-    return std::string(typeid(e).name()) + "|" + e.Message() + "|" + e.FaultActor + "|" +
-           e.FaultCode + "|" + e.FaultDetail;
-  } catch (const Exception& e) {
-    return std::string(typeid(e).name()) + "|" + e.Message();
-  }
-}
-
-// Thrown past Outcome when the streaming reader leaves the answer to the tree reader.
-struct Declined {};
-
-// The streaming outcome of `read`, nullopt when it leaves the answer to the tree reader.
-template <typename Read>
-std::optional<std::string> Streamed(Read read) {
-  try {
-    return Outcome([&] {
-      auto record = read();
-      if (!record) throw Declined{};
-      return std::move(*record);
-    });
-  } catch (const Declined&) {
-    return std::nullopt;
-  }
-}
-
 void Compare(const std::optional<std::string>& streaming, const std::string& tree,
              const char* how) {
   if (*streaming == tree) return;
@@ -84,9 +43,9 @@ void Compare(const std::optional<std::string>& streaming, const std::string& tre
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view answer(reinterpret_cast<const char*>(data), size);
   ++tally.inputs;
-  const auto small = Streamed([&] { return ReadCommonAnswer(answer); });
+  const auto small = OutcomeUnlessDeclined([&] { return ReadCommonAnswer(answer); });
   std::string handed(answer);
-  const auto large = Streamed([&] { return ReadCommonAnswerGivingBack(handed, 0); });
+  const auto large = OutcomeUnlessDeclined([&] { return ReadCommonAnswerGivingBack(handed, 0); });
   if (!small && !large) return 0;
   const std::string tree = Outcome([&] { return ReadUserAuthResponse(answer); });
   if (small) {

@@ -47,7 +47,8 @@ timeout 30 "$WINESERVER" -k 2>/dev/null || true  # a desktop process started bef
 url=$(scripts/demo-service.sh start "$work/demo")
 python3 scripts/windows/gbk_service.py 300 tests/wsdl/fixtures/aspnet.wsdl >"$work/gbk.port" &
 gbk=$!
-gbk_url="http://127.0.0.1:$(await_port "$work/gbk.port")/Authenticate.asmx?wsdl"
+gbk_port=$(await_port "$work/gbk.port")
+gbk_url="http://127.0.0.1:$gbk_port/Authenticate.asmx?wsdl"
 
 echo "userauth.exe under Wine against $url"
 echo_text="a&b<c>'\"é张𠀀"
@@ -98,9 +99,9 @@ print((struct.pack("<III", 0x46, 1, 3) + struct.pack("<I", len(proxy)) + proxy +
   return 0
 }
 proxied="http://authenticate.example/Authenticate.asmx?wsdl"
-set_system_proxy "127.0.0.1:$(cut -d/ -f3 <<<"$gbk_url" | cut -d: -f2)" "<local>"
+set_system_proxy "127.0.0.1:$gbk_port" "<local>"
 check "the system's proxy" "UserName: 张三" "$(userauth --wsdl-location "$proxied" 1)"
-set_system_proxy "127.0.0.1:$(cut -d/ -f3 <<<"$gbk_url" | cut -d: -f2)" "*.example;<local>"
+set_system_proxy "127.0.0.1:$gbk_port" "*.example;<local>"
 check "the system's bypass list" "Could not resolve host: authenticate.example" \
   "$(userauth --wsdl-location "$proxied" 1)"
 set_system_proxy "" ""

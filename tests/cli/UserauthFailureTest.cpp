@@ -9,6 +9,7 @@
 
 #include "Authenticate.h"
 #include "AuthServerProcess.h"
+#include "CapturedPeer.h"
 #include "LoopbackServer.h"
 #include "SoapAnswers.h"
 #include "UserauthProcess.h"
@@ -18,20 +19,13 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-// The recorded ASP.NET WSDL document with its service address set to `address`, as a file.
+// The recorded ASP.NET WSDL document with its addresses moved to `base`, as a file.
 class WsdlFile {
  public:
-  explicit WsdlFile(const std::string& address)
+  explicit WsdlFile(const std::string& base)
       : path_(std::filesystem::temp_directory_path() /
               ("userauth-" + std::to_string(getpid()) + ".wsdl")) {
-    std::ifstream recorded(AUTH_SOURCE_DIR "/tests/peer/captured/wsdl.xml");
-    std::stringstream text;
-    text << recorded.rdbuf();
-    std::string wsdl = text.str();
-    const std::string recordedAddress = "http://127.0.0.1:39681/Authenticate.asmx";
-    for (size_t at; (at = wsdl.find(recordedAddress)) != std::string::npos;)
-      wsdl.replace(at, recordedAddress.size(), address);
-    std::ofstream(path_) << wsdl;
+    std::ofstream(path_) << CapturedWsdlFor(base);
   }
   ~WsdlFile() { std::filesystem::remove(path_); }
 
@@ -61,11 +55,9 @@ std::function<bool(const std::string&, const std::string&)> ErrShows(const std::
 }  // namespace
 
 TEST(UserauthWire, SendsTheBytesTheWindowsProxySends) {
-  const ScriptedReply person{
-      .bytes = HttpAnswer("HTTP/1.1 200 OK", {"Content-Type: text/xml; charset=utf-8"},
-                          PersonAnswer())};
+  const ScriptedReply person{.bytes = XmlAnswer(PersonAnswer())};
   LoopbackServer server({person, person});
-  const WsdlFile wsdl(server.Url("/Authenticate.asmx"));
+  const WsdlFile wsdl(server.Url());
   const UserauthEnd end =
       RunUserauth({"--wsdl-location", wsdl.Path(), "--format", "tsv", "a&b<c>'\"é张𠀀"});
   ASSERT_EQ(end.status, 0) << end.out << end.err;
@@ -83,7 +75,7 @@ TEST(UserauthWire, SendsTheBytesTheWindowsProxySends) {
 
 TEST(UserauthFailure, ARefusedConnectionFailsEveryLineWithTheTransportMessage) {
   const std::string address = "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort());
-  const WsdlFile wsdl(address + "/Authenticate.asmx");
+  const WsdlFile wsdl(address + "/");
   const UserauthEnd end = RunUserauth({"--wsdl-location", wsdl.Path(), "--format", "tsv"}, "a\nb\n");
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.err, "");  // no progress line without a terminal
@@ -101,7 +93,7 @@ TEST(UserauthFailure, ARefusedConnectionFailsEveryLineWithTheTransportMessage) {
 
 TEST(UserauthFailure, ALoginWithoutATerminalFailsAtOnceSayingSo) {
   const AuthServerProcess server("Basic", "clerk", "s3cret", "Staff");
-  const WsdlFile wsdl(server.Url() + "Authenticate.asmx");
+  const WsdlFile wsdl(server.Url());
   const UserauthEnd end = RunUserauth({"--wsdl-location", wsdl.Path()}, "a\nb\n");
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.out, "");
@@ -113,7 +105,7 @@ TEST(UserauthFailure, ALoginWithoutATerminalFailsAtOnceSayingSo) {
 
 TEST(UserauthFailure, OnATerminalTheLoginIsAskedOncePerServerWithoutEchoAndAgainWhenRefused) {
   const AuthServerProcess server("Basic", "clerk", "s3cret", "Staff");
-  const WsdlFile wsdl(server.Url() + "Authenticate.asmx");
+  const WsdlFile wsdl(server.Url());
   UserauthProcess process({"--wsdl-location", wsdl.Path(), "--format", "tsv", "a", "b"},
                           UserauthProcess::Streams::Terminal);
   ASSERT_TRUE(process.WaitFor(ErrShows("User name: "))) << process.Err();
@@ -139,7 +131,7 @@ TEST(UserauthFailure, OnATerminalTheLoginIsAskedOncePerServerWithoutEchoAndAgain
 }
 
 TEST(UserauthFailure, ProgressIsOneLineRedrawnOnATerminalAndGoneAtTheEnd) {
-  const WsdlFile wsdl("http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/a.asmx");
+  const WsdlFile wsdl("http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/");
   UserauthProcess process({"--wsdl-location", wsdl.Path(), "--format", "json", "x", "y", "z"},
                           UserauthProcess::Streams::Terminal);
   const UserauthEnd end = process.Finish();

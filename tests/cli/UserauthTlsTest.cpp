@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "CapturedPeer.h"
+#include "HttpsUrl.h"
+#include "LoopbackServer.h"
 #include "PrivateCA.h"
 #include "UserauthProcess.h"
 
@@ -16,10 +18,7 @@ namespace {
 class TlsService {
  public:
   TlsService()
-      : server_(ca_.Serve(true, "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n"
-                                "Content-Length: " +
-                                    std::to_string(CapturedBody("person").size()) + "\r\n\r\n" +
-                                    CapturedBody("person"))) {
+      : server_(ca_.Serve(true, XmlAnswer(CapturedBody("person")))) {
     std::ofstream(ca_.File("service.wsdl")) << CapturedWsdlFor(HttpsUrl(*server_));
   }
 

@@ -4,13 +4,13 @@
 // sent that should not be.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "LoopbackServer.h"
+#include "PeakMemory.h"
 #include "ProxyCall.h"
 
 namespace {
@@ -34,12 +34,6 @@ std::string Laughs() {
     dtd += "\">";
   }
   return dtd;
-}
-
-long PeakKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
 }
 
 std::string Replaced(std::string text, const std::string& what, const std::string& by) {
@@ -71,10 +65,10 @@ TEST_F(HostileInput, BillionLaughsInAnAnswerFailsToParseInLittleMemory) {
   LoopbackServer server(
       {Xml(WithDoctype(PersonAnswer("&lol9;"), "soap:Envelope", Laughs())), Xml(PersonAnswer())});
   Proxy(PublishedWsdl(server.Url("/")));
-  const long before = PeakKiB();
+  const long long before = PeakMemoryKiB();
   const std::string message = Failure();
   EXPECT_TRUE(IsParseMessage(message)) << message;
-  EXPECT_LT(PeakKiB() - before, 64 * 1024) << "peak grew by KiB";
+  EXPECT_LT(PeakMemoryKiB() - before, 64 * 1024) << "peak grew by KiB";
   ASSERT_TRUE(Call());
 }
 
@@ -85,13 +79,13 @@ TEST_F(HostileInput, BillionLaughsInTheWsdlDocumentFailsToLoad) {
                              "<wsdl:documentation>&lol9;"
                              "</wsdl:documentation><wsdl:types>"),
                     "wsdl:definitions", Laughs()));
-  const long before = PeakKiB();
+  const long long before = PeakMemoryKiB();
   const std::string message = Failure();
   EXPECT_TRUE(message.starts_with("Unable to load WSDL File/Location: " + wsdlFile_.string() +
                                   ".  Error ["))
       << message;
   EXPECT_TRUE(IsParseMessage(message)) << message;
-  EXPECT_LT(PeakKiB() - before, 64 * 1024) << "peak grew by KiB";
+  EXPECT_LT(PeakMemoryKiB() - before, 64 * 1024) << "peak grew by KiB";
   EXPECT_TRUE(server.Requests().empty());
 }
 

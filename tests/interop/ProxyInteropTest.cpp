@@ -21,12 +21,6 @@ AspNetPeer* const peer = AspNetPeer::Register();
 
 std::u16string U16(std::string_view utf8) { return Utf8ToUtf16(utf8); }
 
-std::vector<std::string> Requests(std::string_view method, size_t atLeast = 0) {
-  return peer->ClientRequests(method, atLeast);
-}
-
-std::string ConnectionOf(const std::string& line) { return AspNetPeer::ConnectionOf(line); }
-
 }  // namespace
 
 class ProxyInteropTest : public ::testing::Test {
@@ -129,29 +123,32 @@ TEST_F(ProxyInteropTest, NullIsNoRecordAndEmptyIsAnEmptyRecord) {
 }
 
 TEST_F(ProxyInteropTest, FetchesTheDocumentOnceAndKeepsOneConnectionForTheCalls) {
-  const size_t getsBefore = Requests("GET").size();
-  const size_t postsBefore = Requests("POST").size();
+  const size_t getsBefore = peer->ClientRequests("GET").size();
+  const size_t postsBefore = peer->ClientRequests("POST").size();
   for (const char16_t* authId : {u"10001", u"fault", u"10002", u"10003"}) {
     try {
       Call(authId);
     } catch (const ERemotableException&) {
     }
   }
-  const std::vector<std::string> posts = Requests("POST", postsBefore + 4);
-  EXPECT_EQ(Requests("GET").size(), getsBefore + 1) << ::testing::PrintToString(peer->AccessLog());
+  const std::vector<std::string> posts = peer->ClientRequests("POST", postsBefore + 4);
+  EXPECT_EQ(peer->ClientRequests("GET").size(), getsBefore + 1)
+      << ::testing::PrintToString(peer->AccessLog());
   ASSERT_EQ(posts.size(), postsBefore + 4);
   for (size_t i = postsBefore + 1; i < posts.size(); ++i)
-    EXPECT_EQ(ConnectionOf(posts[i]), ConnectionOf(posts[postsBefore])) << posts[i];
+    EXPECT_EQ(AspNetPeer::ConnectionOf(posts[i]), AspNetPeer::ConnectionOf(posts[postsBefore]))
+        << posts[i];
 }
 
 TEST_F(ProxyInteropTest, ACallAfterTheServerClosedTheConnectionOpensANewOne) {
   ASSERT_TRUE(ShortKeepAlive);
-  const size_t postsBefore = Requests("POST").size();
+  const size_t postsBefore = peer->ClientRequests("POST").size();
   ASSERT_NE(Call(u"10001"), nullptr);
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   ASSERT_NE(Call(u"10002"), nullptr);
-  const std::vector<std::string> posts = Requests("POST", postsBefore + 2);
+  const std::vector<std::string> posts = peer->ClientRequests("POST", postsBefore + 2);
   ASSERT_GE(posts.size(), 2u);
-  EXPECT_NE(ConnectionOf(posts.back()), ConnectionOf(posts[posts.size() - 2]))
+  EXPECT_NE(AspNetPeer::ConnectionOf(posts.back()),
+            AspNetPeer::ConnectionOf(posts[posts.size() - 2]))
       << posts[posts.size() - 2] << " / " << posts.back();
 }

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 #include <string>
-#include <typeinfo>
+#include <string_view>
 
-#include "Errors.h"
+#include "ReaderOutcome.h"
 #include "SoapAnswers.h"
 #include "soap/StreamingAnswerReader.h"
 #include "soap/UserAuthResponse.h"
@@ -26,35 +26,16 @@ std::string Printable(const std::u16string& text) {
   return out + "(" + std::to_string(text.size()) + ")";
 }
 
-// The outcome as one text: the record's fields, null, or the error's kind and parts.
-template <typename Read>
-std::string Outcome(Read read) {
-  try {
-    const std::unique_ptr<ResultInfo> record = read();
-    if (!record) return "null";
-    return Printable(record->Code) + "|" + Printable(record->CardType) + "|" +
-           Printable(record->UserName) + "|" + Printable(record->UserID);
-  } catch (const ERemotableException& e) {
-    return "fault|" + e.Message() + "|" + e.FaultActor + "|" + e.FaultCode + "|" + e.FaultDetail;
-  } catch (const Exception& e) {
-    return std::string(typeid(e).name()) + "|" + e.Message();
-  }
-}
-
-struct Declined {};
-
-// The outcome of `read`, or "declined" when it leaves the answer to the tree reader.
+// The streaming outcome of `read` with its fields readable, or "declined" when it leaves the
+// answer to the tree reader.
 template <typename Read>
 std::string OrDeclined(Read read) {
-  try {
-    return Outcome([&] {
-      auto record = read();
-      if (!record) throw Declined{};
-      return std::move(*record);
-    });
-  } catch (const Declined&) {
-    return "declined";
-  }
+  return OutcomeUnlessDeclined(read, Printable).value_or("declined");
+}
+
+// The tree reader's outcome with its fields readable.
+std::string TreeOutcome(std::string_view answer) {
+  return Outcome([&] { return ReadUserAuthResponse(answer); }, Printable);
 }
 
 std::string StreamingOutcome(const std::string& answer,
@@ -139,7 +120,7 @@ TEST(StreamingAnswerReader, TakesTheCommonShapesAndLeavesTheRestToTheTreeReader)
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string tree = Outcome([&] { return ReadUserAuthResponse(c.answer); });
+    const std::string tree = TreeOutcome(c.answer);
     EXPECT_EQ(StreamingOutcome(c.answer), c.streamed ? tree : "declined");
   }
 }
@@ -197,8 +178,7 @@ TEST(StreamingAnswerReader, LargeAnswersGiveTheTreeReadersOutcome) {
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string expected =
-        c.streamed ? Outcome([&] { return ReadUserAuthResponse(c.answer); }) : "declined";
+    const std::string expected = c.streamed ? TreeOutcome(c.answer) : "declined";
     EXPECT_EQ(StreamingOutcome(c.answer, 0), expected);
     std::string handed = c.answer;
     EXPECT_EQ(GivenBackOutcome(handed), expected);
@@ -213,8 +193,7 @@ TEST(StreamingAnswerReader, LeavesAnAnswerNotDecodedToItsEndToTheTreeReader) {
       "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body/></soap:Envelope>" +
       std::string(200, ' ') + "<extra/>";
   EXPECT_EQ(StreamingOutcome(answer), "declined");
-  EXPECT_NE(Outcome([&] { return ReadUserAuthResponse(answer); }).find("Extra content"),
-            std::string::npos);
+  EXPECT_NE(TreeOutcome(answer).find("Extra content"), std::string::npos);
 }
 
 }  // namespace

@@ -5,22 +5,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "HttpsUrl.h"
 #include "TestCertificates.h"
-
-namespace {
-
-// Schannel matches a certificate's DNS names only, never an address.
-#ifdef _WIN32
-constexpr const char* ServerHost = "localhost";
-#else
-constexpr const char* ServerHost = "127.0.0.1";
-#endif
-
-}  // namespace
 
 PrivateCA::PrivateCA() {
   directory_ = MakeCADirectory("private-ca");
-  MakeCertificate(directory_, "server", ServerHost, "ca");
+  MakeCertificate(directory_, "server", TlsServerHost, "ca");
   MakeCertificate(directory_, "client", "test.client", "ca");
   const std::string pass = std::string("pass:") + Passphrase;
   std::filesystem::rename(File("client.pem"), File("client.crt"));
@@ -43,8 +33,4 @@ std::unique_ptr<ServerProcess> PrivateCA::Serve(bool requireClient, const std::s
   arguments.insert(arguments.end(),
                    {"60", answerFile, File("server.pem"), File("server.key")});
   return std::make_unique<ServerProcess>(std::move(arguments), "the TLS server");
-}
-
-std::string HttpsUrl(const ServerProcess& server) {
-  return "https://" + std::string(ServerHost) + ":" + std::to_string(server.Port()) + "/";
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A private CA for the tests of trust and client certificates, made in a folder of its own when
 // the object is created and removed with it: the CA, a server certificate it signed for
-// 127.0.0.1, and a client certificate it signed, in the forms a user may hold it.
+// TlsServerHost (HttpsUrl.h), and a client certificate it signed, in the forms a user may hold it.
 
 #include <memory>
 #include <string>
@@ -25,7 +25,7 @@ class PrivateCA {
   // (PKCS#12 without a passphrase), "client.crt" (the certificate without its key).
   std::string File(const std::string& name) const { return directory_ + "/" + name; }
 
-  // A TLS server on 127.0.0.1 with the CA's server certificate that answers every request with
+  // A TLS server on loopback with the CA's server certificate that answers every request with
   // `answer` (whole HTTP answers), by default a 200 text/xml "<tls/>"; with `requireClient` it
   // completes a handshake only with a client that shows a certificate the CA signed. Ends when
   // the process object is destroyed.
@@ -38,6 +38,3 @@ class PrivateCA {
   std::string directory_;
   int answers_ = 0;  // answer files written so far
 };
-
-// "https://127.0.0.1:<port>/" of a server.
-std::string HttpsUrl(const ServerProcess& server);

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "HttpsUrl.h"
+
 TlsServerProcess::TlsServerProcess() {
   directory_ = NewServerFolder("tls");
   certificate_ = directory_ + "/certificate.pem";
@@ -29,11 +31,4 @@ TlsServerProcess::~TlsServerProcess() {
   std::filesystem::remove_all(directory_);
 }
 
-std::string TlsServerProcess::Url() const {
-#ifdef _WIN32
-  // Schannel matches the certificate's DNS names only, never an address.
-  return "https://localhost:" + std::to_string(process_->Port()) + "/";
-#else
-  return "https://127.0.0.1:" + std::to_string(process_->Port()) + "/";
-#endif
-}
+std::string TlsServerProcess::Url() const { return HttpsUrl(*process_); }

@@ -16,8 +16,7 @@ class TlsServerProcess {
   TlsServerProcess(const TlsServerProcess&) = delete;
   TlsServerProcess& operator=(const TlsServerProcess&) = delete;
 
-  // "https://127.0.0.1:<port>/"; "https://localhost:<port>/" on Windows, whose TLS checks the
-  // certificate's names only.
+  // HttpsUrl of the server (HttpsUrl.h).
   std::string Url() const;
   // The certificate in PEM, which is its own CA.
   const std::string& CertificateFile() const { return certificate_; }

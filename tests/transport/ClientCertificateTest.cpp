@@ -7,7 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "Errors.h"
+#include "HttpsUrl.h"
+#include "MessageOf.h"
 #include "PrivateCA.h"
 #include "TlsServerProcess.h"
 #include "TransportTest.h"
@@ -19,17 +20,6 @@ namespace {
 PrivateCA& CA() {
   static PrivateCA ca;
   return ca;
-}
-
-// The message of the error `action` raises, or "no error".
-template <typename Action>
-std::string MessageOf(Action&& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 TClientCertificate Unlocked(const std::string& name, const std::string& passphrase) {
