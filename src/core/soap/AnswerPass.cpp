@@ -121,7 +121,7 @@ void AnswerPass::Text(std::string_view text) {
 
 // A field's CDATA would be read as its markup, a detail's as part of the detail's markup.
 void AnswerPass::CData(std::string_view text) {
-  if (field_ || partIsDetail_) return Decline();
+  if (field_ || part_ == &parts_[Detail]) return Decline();
   if (!part_) return;
   CloseRun(*part_);
   if (part_->cdataLast) return Decline();  // sections side by side, which the tree may join
@@ -197,9 +197,7 @@ void AnswerPass::StartFaultPart(const ElementStart& element) {
   if (index < 0) return;
   part_ = &parts_[index];
   *part_ = {};
-  part_->present = true;
-  partIsDetail_ = index == Detail;
-  if (!partIsDetail_) return;
+  if (index != Detail) return;
   if (element.namespaces > 0 || element.attributes > 0) return Decline();
   std::string qualified(element.prefix);
   if (!qualified.empty()) qualified += ':';
@@ -210,9 +208,8 @@ void AnswerPass::StartFaultPart(const ElementStart& element) {
 // A part holds one text at most; a detail, being written as markup, nothing but blank text.
 void AnswerPass::EndFaultPart() {
   CloseRun(*part_);
-  if (part_->nodes > (partIsDetail_ ? 0 : 1)) Decline();
+  if (part_->nodes > (part_ == &parts_[Detail] ? 0 : 1)) Decline();
   part_ = nullptr;
-  partIsDetail_ = false;
 }
 
 // Ends the text since the last other node: a node of its own unless it is blank.
@@ -232,13 +229,10 @@ std::optional<std::unique_ptr<ResultInfo>> AnswerPass::Outcome() {
   return Result();
 }
 
+// A part that never came is empty, as is the detail's markup.
 void AnswerPass::RaiseFault() {
-  const auto text = [&](Part part) { return parts_[part].present ? parts_[part].value : ""; };
-  ERemotableException error(text(FaultString));
-  if (parts_[FaultActor].present) error.FaultActor = text(FaultActor);
-  if (parts_[FaultCode].present) error.FaultCode = text(FaultCode);
-  if (parts_[Detail].present) error.FaultDetail = detailMarkup_;
-  throw error;
+  throw ERemotableException(parts_[FaultString].value, parts_[FaultCode].value,
+                            parts_[FaultActor].value, detailMarkup_);
 }
 
 std::unique_ptr<ResultInfo> AnswerPass::Result() {

@@ -4,7 +4,6 @@
 // pass does not take makes it decline; the tree reader then reads the answer.
 
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 
 #include <array>
 #include <exception>
@@ -61,7 +60,6 @@ class AnswerPass {
   // One of faultcode, faultstring, faultactor, detail: its child nodes once blank text is
   // dropped, as far as a single text needs them.
   struct FaultPart {
-    bool present = false;
     int nodes = 0;
     std::string value;  // the text of the one node
     std::string run;    // text since the last other node
@@ -101,6 +99,5 @@ class AnswerPass {
   bool fieldNonBlank_ = false;
   std::array<FaultPart, 4> parts_;  // faultcode, faultstring, faultactor, detail
   FaultPart* part_ = nullptr;       // the part being read
-  bool partIsDetail_ = false;
   std::string detailMarkup_;
 };

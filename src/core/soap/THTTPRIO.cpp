@@ -18,28 +18,14 @@ std::shared_ptr<const InterfaceRegistration> Registration() {
   return registration;
 }
 
-// Cuts `answer` down to the body of its first MIME part, in place.
-void KeepFirstMimePartBody(std::string& answer, std::string_view boundary) {
-  const std::string_view body = FirstMimePartBody(answer, boundary);
-  if (body.empty()) {
-    answer.clear();
-    return;
-  }
-  const auto at = static_cast<std::size_t>(body.data() - answer.data());
-  answer.erase(at + body.size());
-  answer.erase(0, at);
-}
-
 }  // namespace
 
-THTTPRIO::THTTPRIO() { webNode_.Logins = logins_; }
+THTTPRIO::THTTPRIO() { webNode_.Logins = std::make_shared<TLoginStore>(); }
 
 void THTTPRIO::SetWSDLLocation(const std::string& location) {
   if (!view_) view_ = std::make_unique<TWSDLView>();
   view_->WSDL = std::make_unique<TWSDLItems>(location);
-  view_->WSDL->Loader().Transport().ErrorHandler = webNode_.ErrorHandler;
-  view_->WSDL->Loader().Transport().Tls = webNode_.Tls;
-  view_->WSDL->Loader().Transport().Logins = logins_;
+  ShareWithDocumentTransport();
   view_->Service.clear();
   view_->Port.clear();
   if (!location.empty() && !webNode_.URL().empty()) webNode_.SetURL({});
@@ -70,12 +56,21 @@ void THTTPRIO::SetURL(const std::string& url) {
 
 void THTTPRIO::SetErrorHandler(TInteractiveErrorHandler handler) {
   webNode_.ErrorHandler = std::move(handler);
-  if (view_) view_->WSDL->Loader().Transport().ErrorHandler = webNode_.ErrorHandler;
+  ShareWithDocumentTransport();
 }
 
 void THTTPRIO::SetTls(const TTlsSettings& tls) {
   webNode_.Tls = tls;
-  if (view_) view_->WSDL->Loader().Transport().Tls = tls;
+  ShareWithDocumentTransport();
+}
+
+// The transport that fetches the WSDL document asks, trusts and remembers logins as this one.
+void THTTPRIO::ShareWithDocumentTransport() {
+  if (!view_) return;
+  THTTPReqResp& transport = view_->WSDL->Loader().Transport();
+  transport.ErrorHandler = webNode_.ErrorHandler;
+  transport.Tls = webNode_.Tls;
+  transport.Logins = webNode_.Logins;
 }
 
 AuthenticateSoap& THTTPRIO::QueryInterface(std::string_view iid) {
@@ -99,7 +94,7 @@ std::unique_ptr<ResultInfo> THTTPRIO::UserAuth(const std::u16string& AuthID) {
   std::string response;
   webNode_.ExchangeRequest(request, response);
   const std::string boundary = webNode_.MimeBoundary();
-  if (!boundary.empty()) KeepFirstMimePartBody(response, boundary);
+  if (!boundary.empty()) response.assign(FirstMimePartBody(response, boundary));  // in place
   return converter_.ReadResponse(std::move(response));
 }
 

@@ -51,11 +51,11 @@ class THTTPRIO : private AuthenticateSoap {
   std::unique_ptr<ResultInfo> UserAuth(const std::u16string& AuthID) override;
   std::string OperationNamespace(const InterfaceRegistration& registration);
   void PrepareCall(const InterfaceRegistration& registration);
+  void ShareWithDocumentTransport();
 
   THTTPReqResp webNode_;
   TOPToSoapDomConvert converter_;
   std::shared_ptr<const InterfaceRegistration> registration_;  // taken by the last hand-out
   std::unique_ptr<TWSDLView> view_;
   std::string url_;
-  std::shared_ptr<TLoginStore> logins_ = std::make_shared<TLoginStore>();
 };

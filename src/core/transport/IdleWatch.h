@@ -41,7 +41,8 @@ class IdleWatch {
   Clock::time_point read_;  // when the system's count was last read
   curl_off_t down_ = 0;
   curl_off_t up_ = 0;
-  // Every byte of the connection, where the system counts, since libcurl's counters last moved.
+  // The system's count of the connection's bytes when last read, where it counts; nullopt until
+  // read after libcurl's counters last moved.
   std::optional<std::uint64_t> traffic_;
   std::array<curl_socket_t, 4> sockets_{CURL_SOCKET_BAD, CURL_SOCKET_BAD, CURL_SOCKET_BAD,
                                         CURL_SOCKET_BAD};  // the last opened, newest first

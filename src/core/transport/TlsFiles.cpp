@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "Errors.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ Bio MemoryBio(const std::string& bytes) {
 // The whole file; nothing when it cannot be read, with errno telling why.
 bool ReadFile(const std::string& file, std::string& bytes) {
   errno = 0;
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(platform::PathOf(file), std::ios::binary);
   if (!in) return false;
   std::ostringstream text;
   text << in.rdbuf();

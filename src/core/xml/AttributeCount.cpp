@@ -1,8 +1,8 @@
 #include "xml/AttributeCount.h"
 
-namespace {
+#include "xml/CrowdedElement.h"
 
-constexpr std::size_t SourceCharacters = 40;
+namespace {
 
 bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -16,7 +16,7 @@ bool AttributeCount::Feed(std::string_view piece) {
       ++line_;
       source_.clear();
       sourceCharacters_ = 0;
-    } else if (sourceCharacters_ < SourceCharacters || IsUtf8Continuation(c)) {
+    } else if (sourceCharacters_ < QuotedLineCharacters || IsUtf8Continuation(c)) {
       if (!IsUtf8Continuation(c)) ++sourceCharacters_;
       source_ += c;
     }

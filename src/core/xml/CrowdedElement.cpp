@@ -143,8 +143,6 @@ std::optional<CrowdedElement> FindCrowdedElement(std::string_view bytes) {
   }
 }
 
-std::optional<CrowdedElement> FindCrowdedElementInText(std::string_view text, int line) {
-  AttributeCount count(MaxAttributesPerElement, line);
-  if (count.Feed(text)) return std::nullopt;
-  return CrowdedElement{count.Line(), count.Source()};
+bool HoldsCrowdedElement(std::string_view text) {
+  return !AttributeCount(MaxAttributesPerElement, 0).Feed(text);
 }

@@ -10,6 +10,9 @@
 // The most attributes one element may carry, namespace declarations included.
 inline constexpr std::size_t MaxAttributesPerElement = 1000;
 
+// How much of a line a parse failure quotes, in characters.
+inline constexpr std::size_t QuotedLineCharacters = 40;
+
 // Where the first element over the limit is: its line and up to 40 characters of that line.
 struct CrowdedElement {
   int line = 0;
@@ -23,5 +26,5 @@ std::string CrowdedElementReason();
 // declaration), and finds the first start tag over the limit. Linear in the size of `bytes`.
 std::optional<CrowdedElement> FindCrowdedElement(std::string_view bytes);
 
-// The same over UTF-8 markup that starts on `line`, such as an entity's replacement text.
-std::optional<CrowdedElement> FindCrowdedElementInText(std::string_view text, int line);
+// Whether UTF-8 markup, such as an entity's replacement text, holds a start tag over the limit.
+bool HoldsCrowdedElement(std::string_view text);

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr size_t SourceCharacters = 40;
-
 // The first fatal fault of one parse.
 struct ParseFault {
   const xmlParserCtxt* document = nullptr;  // the context that reads the document itself
@@ -65,7 +63,7 @@ std::string SourceOfLine(const xmlParserCtxt* ctxt) {
   const xmlChar* start = ctxt->input->cur > end ? end : ctxt->input->cur;
   while (start > base && start[-1] != '\n' && start[-1] != '\r') --start;
   std::string source;
-  for (size_t characters = 0; characters < SourceCharacters && start < end; ++characters) {
+  for (size_t characters = 0; characters < QuotedLineCharacters && start < end; ++characters) {
     const size_t length = Utf8SequenceLength(Between(start, end));
     if (length == 0 || *start == '\n' || *start == '\r') break;
     source.append(reinterpret_cast<const char*>(start), length);
@@ -115,7 +113,7 @@ void DeclareEntity(void* data, const xmlChar* name, int type, const xmlChar* pub
                    const xmlChar* systemId, xmlChar* content) {
   auto* ctxt = static_cast<xmlParserCtxt*>(data);
   const int line = ctxt->input ? ctxt->input->line : 0;
-  if (const auto crowded = FindCrowdedElementInText(XmlView(content), line)) {
+  if (HoldsCrowdedElement(XmlView(content))) {
     KeepCrowdedElement(ctxt, {line, SourceOfLine(ctxt)});
     return;
   }
