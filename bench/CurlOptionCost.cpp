@@ -14,19 +14,12 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "Figures.h"
 #include "FloorCurl.h"
 
 namespace {
-
-std::string ReadFile(const char* name) {
-  std::ifstream file(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 size_t Drop(char*, size_t size, size_t count, void*) { return size * count; }
 int Progress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return 0; }

@@ -23,7 +23,8 @@ class Stopwatch {
 
 // The process's CPU time (user + system) in milliseconds.
 double ProcessCpuMs();
-// Resident memory now, and the peak of the process, in KiB.
+// Resident memory now, and its peak since the program started or since the last ResetPeakRss(),
+// in KiB.
 long CurrentRssKiB();
 long PeakRssKiB();
 // Starts the peak afresh from the resident memory now.

@@ -4,7 +4,16 @@
 
 #include <curl/curl.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+
+// The bytes of file `name` (the request file POSTed, or a document to parse); empty when it
+// cannot be read.
+inline std::string ReadFile(const char* name) {
+  std::ifstream file(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 // The client's own header lines: libcurl's Accept and Expect removed, SOAPAction, Content-Type.
 inline curl_slist* FloorHeaders() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the benchmarks against an nginx of our own on loopback and prints the tables.
 
-usage: run_bench.py BUILD_DIR [--reps N] [--calls N] [--memory-calls N] [--warm-only]
+usage: run_bench.py BUILD_DIR [--reps N] [--calls N] [--memory-calls N] [--first-samples N]
+                    [--micro-time SECONDS] [--cpus LIST] [--server-cpus LIST] [--warm-only]
 """
 
 import argparse
@@ -65,8 +66,8 @@ class Nginx:
     def __init__(self, directory, port):
         self.port = port
         self.proc = subprocess.Popen(
-            PINNING["server"] + ["nginx", "-p", directory, "-c", os.path.join(directory, "nginx.conf"),
-             "-e", os.path.join(directory, "error.log")],
+            pinned(["nginx", "-p", directory, "-c", os.path.join(directory, "nginx.conf"),
+                    "-e", os.path.join(directory, "error.log")], "server"),
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
@@ -94,6 +95,9 @@ class Nginx:
 # other work on a shared machine from moving them around.
 PINNING = {"programs": [], "server": []}
 
+# The small parent of every fresh process measured, and the file it writes the figures to.
+FRESH = {"launcher": "", "figures": ""}
+
 
 def pinned(argv, who="programs"):
     return PINNING[who] + argv
@@ -117,43 +121,42 @@ def run(argv, env=None, timeout=600):
     return parse_figures(out.decode()), wall
 
 
-def run_usage(argv, env=None):
-    """As run(), with the child's own CPU time and peak RSS from wait4."""
-    argv = pinned(argv)
-    start = time.monotonic_ns()
-    child_env = dict(os.environ, BENCH_EXEC_NS=str(start), **(env or {}))
-    proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=child_env)
-    out = proc.stdout.read()
-    _, status, usage = os.wait4(proc.pid, 0)
-    wall = (time.monotonic_ns() - start) / 1e6
-    proc.returncode = os.waitstatus_to_exitcode(status)
+def fresh(argv, **streams):
+    """Runs one program as the child of fresh_process: its exit status, its standard output (when
+    piped) and its own figures, wall ms from the fork to its exit, CPU ms and peak RSS KiB from
+    wait4. A child forked by this runner would carry the runner's peak over as its own (fork
+    copies it, exec keeps it); fresh_process is small, so the peak is the program's."""
+    proc = subprocess.Popen([FRESH["launcher"], FRESH["figures"]] + pinned(argv), **streams)
+    out, _ = proc.communicate()
     if proc.returncode != 0:
-        sys.exit("failed (%d): %s" % (proc.returncode, " ".join(argv)))
-    figures = parse_figures(out.decode())
-    figures["process_wall_ms"] = wall
-    figures["process_cpu_ms"] = (usage.ru_utime + usage.ru_stime) * 1e3
-    figures["process_peak_rss_kib"] = usage.ru_maxrss
-    return figures
+        return proc.returncode, out, {}
+    with open(FRESH["figures"]) as f:
+        return 0, out, parse_figures(f.read())
+
+
+def run_usage(argv):
+    """As run(), with the process's own wall time, CPU time and peak RSS (see fresh())."""
+    status, out, usage = fresh(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    if status != 0:
+        sys.exit("failed (%d): %s" % (status, " ".join(argv)))
+    return dict(parse_figures(out.decode()), **usage)
 
 
 def run_userauth(program, wsdl_url, ids_file, calls, directory):
     """userauth over the AuthIDs of a file, its TSV records into a file: the whole process from
-    exec to exit (start-up and the WSDL fetch included), CPU time and peak RSS from wait4."""
+    exec to exit (start-up and the WSDL fetch included), its own figures (see fresh())."""
     out_file = os.path.join(directory, "userauth.tsv")
     err_file = os.path.join(directory, "userauth.err")
     with open(ids_file, "rb") as ids, open(out_file, "wb") as out, open(err_file, "wb") as err:
-        start = time.monotonic_ns()
-        proc = subprocess.Popen(pinned([program, "--wsdl-location", wsdl_url, "--format", "tsv"]),
-                                stdin=ids, stdout=out, stderr=err)
-        _, status, usage = os.wait4(proc.pid, 0)
-        wall = (time.monotonic_ns() - start) / 1e6
+        status, _, usage = fresh([program, "--wsdl-location", wsdl_url, "--format", "tsv"],
+                                 stdin=ids, stdout=out, stderr=err)
     with open(out_file, "rb") as out:
         records = out.read().count(b"\n")
-    if os.waitstatus_to_exitcode(status) != 0 or records != calls:
+    if status != 0 or records != calls:
         with open(err_file, "rb") as err:
             sys.exit("userauth failed (%d records of %d): %s" % (records, calls, err.read().decode()))
-    return {"calls": calls, "wall_ms": wall, "cpu_ms": (usage.ru_utime + usage.ru_stime) * 1e3,
-            "peak_rss_kib": usage.ru_maxrss}
+    return {"calls": calls, "wall_ms": usage["process_wall_ms"], "cpu_ms": usage["process_cpu_ms"],
+            "peak_rss_kib": usage["process_peak_rss_kib"]}
 
 
 def parse_figures(text):
@@ -231,6 +234,8 @@ def main():
 
     directory = tempfile.mkdtemp(prefix="auth-bench-")
     os.chmod(directory, 0o755)  # nginx's workers read it as another user
+    FRESH["launcher"] = prog("fresh_process")
+    FRESH["figures"] = os.path.join(directory, "fresh.figures")
     nginx = None
     try:
         port = free_port()

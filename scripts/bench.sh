@@ -2,7 +2,7 @@
 # Builds in Release into build-release/ (or $BUILD_DIR) and runs the benchmarks against an nginx
 # of our own on loopback; installs Debian's gsoap first, whose generated client is one of the
 # programs measured. Arguments go to bench/run_bench.py (--reps, --calls, --memory-calls,
-# --first-samples, --micro-time).
+# --first-samples, --micro-time, --cpus, --server-cpus, --warm-only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-release}
