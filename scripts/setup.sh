@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libcurl4-openssl-dev libxml2-dev libssl-dev
+  qt6-base-dev libcurl4-openssl-dev libxml2-dev libssl-dev libinih-dev
   # the window's translations (lrelease) and Qt's own; its icons rendered from the SVG
   qt6-l10n-tools qt6-translations-l10n librsvg2-bin
   libgtest-dev libbenchmark-dev
@@ -15,6 +15,9 @@ PACKAGES=(
   fonts-wqy-microhei xvfb xauth x11-apps x11-utils xdotool netpbm xclip
   # the checks of the desktop entry and the AppStream metainfo
   desktop-file-utils appstream
+  # the Debian package: its man pages, its dependencies (dpkg-shlibdeps, which CPack finds
+  # the programs for with file)
+  help2man dpkg-dev file
   # HTTPS and the test servers
   ca-certificates openssl python3 curl procps
   # the demo and test ASP.NET service

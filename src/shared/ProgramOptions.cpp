@@ -1,8 +1,9 @@
 #include "ProgramOptions.h"
 
 #include "Authenticate.h"
-#include "text/Utf8Text.h"
-#include "wsdl/WsdlLocation.h"
+#include "SettingRefusals.h"
+#include "SettingsFile.h"
+#include "SettingsPlaces.h"
 
 namespace {
 
@@ -21,12 +22,37 @@ constexpr std::string_view InfoUsage =
     "  --help                    show this text and exit\n"
     "  --version                 show the version and exit\n";
 
-std::string UsageOf(const ProgramLine& program) {
+constexpr std::string_view FilesUsage =
+    "\nSettings not given here are read from these files when they are there, a later file\n"
+    "winning over an earlier one; the settings of their [Service] section are WSDLLocation,\n"
+    "TargetNamespace, CAFile and ClientCertificate (a relative file name is taken from the\n"
+    "file's folder). No password is read from a file.\n";
+
+// The settings files in the order read, and what each gave.
+std::string FilesOf(const std::vector<SettingsFileRead>& files) {
+  std::string list(FilesUsage);
+  for (const SettingsFileRead& file : files) {
+    list += "  " + file.name;
+    if (!file.refusal.empty()) {
+      list += " (refused: " + file.refusal.substr(file.name.size() + 2) + ")";
+    } else if (file.found) {
+      std::string keys;
+      for (const std::string& key : file.keys) keys += (keys.empty() ? "" : ", ") + key;
+      list += keys.empty() ? " (gives nothing)" : " (gives " + keys + ")";
+    }
+    list += "\n";
+  }
+  return list;
+}
+
+std::string UsageOf(const ProgramLine& program, const std::vector<SettingsFileRead>& files) {
   std::string usage = "Usage: " + std::string(program.program) + " " +
                       std::string(program.synopsis) + "\n\n" + std::string(program.purpose) +
                       "\n\n" + std::string(ServiceUsage);
   for (const ValueOption& option : program.ownOptions) usage += option.usage;
-  return usage + std::string(InfoUsage);
+  usage += InfoUsage;
+  if (!program.notes.empty()) usage += "\n" + std::string(program.notes);
+  return usage + FilesOf(files);
 }
 
 // Where the value of the option `name` goes, or null when no option has that name.
@@ -41,17 +67,10 @@ std::string* ValueSlot(std::string_view name, ProgramSettings& settings,
   return nullptr;
 }
 
-// Why the settings cannot be used, or empty when they can. A blank location would be read as
-// the file name "", and bytes that are not UTF-8 would go into the request as malformed XML.
+// Why the settings cannot be used, or empty when they can.
 std::string RefusalOf(const ProgramSettings& settings) {
-  if (wsdl::TrimLocation(settings.wsdlLocation).empty()) return "the WSDL location is empty";
-  const std::optional<std::string>& ns = settings.targetNamespace;
-  if (!ns) return {};
-  if (!IsWellFormedUtf8(*ns)) return "the target namespace is not UTF-8";
-  if (!IsValidTargetNamespace(*ns))
-    return "the target namespace '" + *ns +
-           "' is not an absolute http URI ending in \"/\"";
-  return {};
+  if (std::string why = WsdlLocationRefusal(settings.wsdlLocation); !why.empty()) return why;
+  return settings.targetNamespace ? TargetNamespaceRefusal(*settings.targetNamespace) : "";
 }
 
 CommandLine Answer(CommandLine::Action action, std::string message) {
@@ -74,11 +93,24 @@ CommandLine RefusedLine(std::string_view program, const std::string& why) {
 }
 
 CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramLine& program) {
+  return ReadCommandLine(args, program, SettingsFileNames());
+}
+
+CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramLine& program,
+                            const std::vector<std::string>& settingsFiles) {
+  ProgramSettings fromFiles;
+  fromFiles.wsdlLocation = DefaultWSDLLocation;
+  std::vector<SettingsFileRead> files;
+  for (const std::string& name : settingsFiles)
+    files.push_back(ReadSettingsFile(name, fromFiles));
+
   CommandLine line;
-  line.settings.wsdlLocation = DefaultWSDLLocation;
+  line.settings = fromFiles;
+  line.settingsFiles = files;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
-    if (arg == "--help" || arg == "-h") return Answer(CommandLine::Action::Help, UsageOf(program));
+    if (arg == "--help" || arg == "-h")
+      return Answer(CommandLine::Action::Help, UsageOf(program, files));
     if (arg == "--version")
       return Answer(CommandLine::Action::Version,
                     std::string(program.program) + " " AUTH_VERSION "\n");
@@ -100,6 +132,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramL
     else
       return RefusedLine(program.program, "option '" + std::string(name) + "' needs a value");
   }
+  for (const SettingsFileRead& file : files)
+    if (!file.refusal.empty()) return RefusedLine(program.program, file.refusal);
   if (const std::string why = RefusalOf(line.settings); !why.empty())
     return RefusedLine(program.program, why);
   return line;
