@@ -1,5 +1,4 @@
-# inih, the INI parser the settings files are read with: Debian's libinih-dev, or for Windows the
-# static library scripts/windows/deps.sh builds from Debian's source. As Inih::Inih.
+# inih, the INI parser the settings files are read with (Debian's libinih-dev), as Inih::Inih.
 if(NOT TARGET Inih::Inih)
   find_path(INIH_INCLUDE_DIR ini.h REQUIRED)
   find_library(INIH_LIBRARY inih REQUIRED)

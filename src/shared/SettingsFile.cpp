@@ -1,7 +1,5 @@
 #include "SettingsFile.h"
 
-#include <ini.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "IniParse.h"
 #include "SettingRefusals.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8Path.h"
@@ -127,7 +126,7 @@ SettingsFileRead ReadSettingsFile(const std::string& name, ProgramSettings& sett
   reading.folder = platform::Utf8Of(platform::PathOf(name).parent_path());
   reading.settings = &reached;
   reading.read = &read;
-  const int errorLine = ini_parse_stream(NextLine, &reading, OnValue, &reading);
+  const int errorLine = ParseIni(NextLine, &reading, OnValue, &reading);
   // inih counts the lines it is given as the reader does, and gives the first line at fault:
   // one it could not read, or one whose value was refused.
   if (errorLine != 0 && errorLine != reading.refusedLine) {
