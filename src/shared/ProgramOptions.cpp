@@ -101,8 +101,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramL
   ProgramSettings fromFiles;
   fromFiles.wsdlLocation = DefaultWSDLLocation;
   std::vector<SettingsFileRead> files;
-  for (const std::string& name : settingsFiles)
-    files.push_back(ReadSettingsFile(name, fromFiles));
+  for (const std::string& name : settingsFiles) files.push_back(ReadSettingsFile(name, fromFiles));
 
   CommandLine line;
   line.settings = fromFiles;

@@ -35,7 +35,7 @@ struct CommandLine {
 
 // An option of a program's own that takes a value, and where the value goes.
 struct ValueOption {
-  std::string_view name;  // "--format"
+  std::string_view name;   // "--format"
   std::string_view usage;  // its lines in the --help text, each ending in a line feed
   std::string* value;
 };

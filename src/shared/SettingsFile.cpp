@@ -70,8 +70,7 @@ std::string Apply(Reading& reading, std::string_view key, const std::string& val
     if (WithoutPassword(value) != value)
       return "the WSDL location holds a password, which is never read from a settings file: "
              "give the user name alone, and the password is asked for";
-    settings.wsdlLocation =
-        wsdl::IsHttpLocation(value) ? value : FromFolder(reading.folder, value);
+    settings.wsdlLocation = wsdl::IsHttpLocation(value) ? value : FromFolder(reading.folder, value);
   } else if (EqualsIgnoringAsciiCase(key, "TargetNamespace")) {
     if (std::string why = TargetNamespaceRefusal(value); !why.empty()) return why;
     settings.targetNamespace = value;

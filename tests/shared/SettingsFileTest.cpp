@@ -43,23 +43,22 @@ class SettingsFiles : public ::testing::Test {
 
 TEST_F(SettingsFiles, GiveTheServiceSettingsWithFileNamesFromTheirFolder) {
   // A byte-order mark, CR LF, comments, blank lines and any letter case of the names.
-  const std::string name = Write(
-      "settings.ini",
-      "\xEF\xBB\xBF; written by the installer\r\n[service]\r\n\r\n"
-      "wsdllocation = http://server/Authenticate.asmx?wsdl ; the demo\r\n"
-      "# the namespace\r\nTargetNamespace=http://example.com/auth/\r\n"
-      "CAFile = certs/ca.pem\r\nClientCertificate=\r\nCAFile = ca.pem\r\n");
+  const std::string name =
+      Write("settings.ini",
+            "\xEF\xBB\xBF; written by the installer\r\n[service]\r\n\r\n"
+            "wsdllocation = http://server/Authenticate.asmx?wsdl ; the demo\r\n"
+            "# the namespace\r\nTargetNamespace=http://example.com/auth/\r\n"
+            "CAFile = certs/ca.pem\r\nClientCertificate=\r\nCAFile = ca.pem\r\n");
   ProgramSettings settings;
   settings.clientCertificate = "earlier.p12";
   const SettingsFileRead read = ReadSettingsFile(name, settings);
   EXPECT_TRUE(read.found);
   EXPECT_EQ(read.refusal, "");
-  EXPECT_EQ(read.keys,
-            (std::vector<std::string>{"WSDLLocation", "TargetNamespace", "CAFile",
-                                      "ClientCertificate"}));
+  EXPECT_EQ(read.keys, (std::vector<std::string>{"WSDLLocation", "TargetNamespace", "CAFile",
+                                                 "ClientCertificate"}));
   EXPECT_EQ(settings.wsdlLocation, "http://server/Authenticate.asmx?wsdl");
   EXPECT_EQ(settings.targetNamespace, "http://example.com/auth/");
-  EXPECT_EQ(settings.caFile, In("ca.pem"));     // the last one given wins
+  EXPECT_EQ(settings.caFile, In("ca.pem"));   // the last one given wins
   EXPECT_EQ(settings.clientCertificate, "");  // empty: none, over the earlier file's
 }
 
@@ -107,17 +106,17 @@ TEST_F(SettingsFiles, ABadValueIsRefusedNamingTheFileAndLineAndChangesNothing) {
     // The command line says the same, and a refused file is refused whatever the line gives.
     const CommandLine line = Read({"--wsdl-location", "given.wsdl"}, {name});
     EXPECT_EQ(line.action, CommandLine::Action::Refuse) << c.text;
-    EXPECT_EQ(line.message, "tool: " + name + ", " + c.why +
-                                "\nTry 'tool --help' for more information.\n");
+    EXPECT_EQ(line.message,
+              "tool: " + name + ", " + c.why + "\nTry 'tool --help' for more information.\n");
   }
 }
 
 TEST_F(SettingsFiles, ALaterFileWinsAndTheCommandLineWinsOverAll) {
-  const std::string machine = Write("machine.ini",
-                                    "[Service]\nWSDLLocation = http://machine/a.asmx?wsdl\n"
-                                    "TargetNamespace = http://machine/\nCAFile = /machine/ca.pem\n");
-  const std::string user =
-      Write("user.ini", "[Service]\nWSDLLocation = http://user/a.asmx?wsdl\n");
+  const std::string machine =
+      Write("machine.ini",
+            "[Service]\nWSDLLocation = http://machine/a.asmx?wsdl\n"
+            "TargetNamespace = http://machine/\nCAFile = /machine/ca.pem\n");
+  const std::string user = Write("user.ini", "[Service]\nWSDLLocation = http://user/a.asmx?wsdl\n");
   const std::vector<std::string> files = {machine, In("missing.ini"), user};
 
   const CommandLine fromFiles = Read({}, files);
@@ -137,7 +136,8 @@ TEST_F(SettingsFiles, ALaterFileWinsAndTheCommandLineWinsOverAll) {
 }
 
 TEST_F(SettingsFiles, HelpSaysWhatEachFileGives) {
-  const std::string machine = Write("machine.ini", "[Service]\nCAFile = /ca.pem\nWSDLLocation = x\n");
+  const std::string machine =
+      Write("machine.ini", "[Service]\nCAFile = /ca.pem\nWSDLLocation = x\n");
   const std::string empty = Write("empty.ini", "; nothing yet\n");
   const std::string bad = Write("bad.ini", "[Service]\nCAFile\n");
   const CommandLine help = Read({"--help"}, {machine, In("missing.ini"), empty, bad});
