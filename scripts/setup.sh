@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program, its tests and its demo service need, and any further
-# packages named as arguments. Installs only what is missing; downloads nothing outside apt.
-# Starts no system service.
+# packages named as arguments; with --run first, only what building the window and running the
+# demo service need (scripts/run.sh). Installs only what is missing; downloads nothing outside
+# apt. Starts no system service.
 set -euo pipefail
 
 PACKAGES=(
@@ -24,6 +25,17 @@ PACKAGES=(
   nginx-light mono-fastcgi-server4 libmono-system-web-services4.0-cil
   "$@"
 )
+if [[ ${1:-} == --run ]]; then
+  shift
+  PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev libcurl4-openssl-dev libxml2-dev libssl-dev libinih-dev
+    qt6-l10n-tools qt6-translations-l10n librsvg2-bin fonts-wqy-microhei
+    ca-certificates python3 curl procps
+    nginx-light mono-fastcgi-server4 libmono-system-web-services4.0-cil
+    "$@"
+  )
+fi
 
 missing=()
 for package in "${PACKAGES[@]}"; do
