@@ -77,7 +77,7 @@ TEST(UserauthFailure, ARefusedConnectionFailsEveryLineWithTheTransportMessage) {
   const std::string address = "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort());
   const WsdlFile wsdl(address + "/");
   const UserauthEnd end = RunUserauth({"--wsdl-location", wsdl.Path(), "--format", "tsv"}, "a\nb\n");
-  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.status, 3);  // no call reached the service
   EXPECT_EQ(end.err, "");  // no progress line without a terminal
   std::istringstream lines(end.out);
   int count = 0;
@@ -135,7 +135,7 @@ TEST(UserauthFailure, ProgressIsOneLineRedrawnOnATerminalAndGoneAtTheEnd) {
   UserauthProcess process({"--wsdl-location", wsdl.Path(), "--format", "json", "x", "y", "z"},
                           UserauthProcess::Streams::Terminal);
   const UserauthEnd end = process.Finish();
-  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.status, 3);
   EXPECT_EQ(CountOf(end.out, "\n"), 3u);
   EXPECT_NE(end.err.find("\r\x1b[K3/3 done, "), std::string::npos) << end.err;
   EXPECT_TRUE(end.err.ends_with(" calls/s, 3 failed\r\x1b[K")) << end.err;
