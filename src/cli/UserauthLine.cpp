@@ -8,8 +8,8 @@ constexpr std::string_view Program = "userauth";
 
 constexpr std::string_view Details =
     "With no AUTHID, standard input is read: one AuthID a line, LF or CR LF, in UTF-8; an\n"
-    "empty line is an empty AuthID. On a terminal, end it with Ctrl-D (Windows:\n"
-    "Ctrl-Z, then Enter).\n"
+    "empty line is an empty AuthID. On a terminal, end it with Ctrl-D (Windows: Ctrl-Z,\n"
+    "then Enter).\n"
     "\n"
     "Exit status:\n"
     "  0    every call answered\n"
