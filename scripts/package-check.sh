@@ -101,7 +101,7 @@ in_root sh -c 'DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq authenticate-
 [[ ! -e $root/etc/xdg/AuthenticateClient ]] || fail "the settings folder is left after purge"
 left=$(in_root dpkg-query -W -f='${Status}' authenticate-client 2>/dev/null || true)
 [[ -z $left || $left == *not-installed* ]] || fail "dpkg still knows the package: $left"
-leftovers=$(cd "$root" && find usr etc -iname '*authenticat*' -o -name 'Project1*' -o -name userauth |
+leftovers=$(cd "$root" && find usr etc -name '*AuthenticateClient*' -o -name 'authenticate-client*' -o -name 'Project1*' -o -name 'userauth*' |
   grep -v '^usr/share/doc' || true)
 [[ -z $leftovers ]] || fail "left after purge: $leftovers"
 

@@ -6,6 +6,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
              .synopsis = "[--wsdl-location LOCATION] [--target-namespace URI] [--ca-file FILE]\n"
                          "                [--client-cert FILE]",
              .purpose = "Calls the UserAuth operation of the Authenticate web service.",
-             .notes = "Qt's standard options (-style, -platform, -geometry, -reverse, ...) go to "
+             .details = "Qt's standard options (-style, -platform, -geometry, -reverse, ...) go to "
                       "Qt.\n"});
 }

@@ -20,7 +20,7 @@ constexpr std::string_view ServiceUsage =
 
 constexpr std::string_view InfoUsage =
     "  --help                    show this text and exit\n"
-    "  --version                 show the version and exit\n";
+    "  -V, --version             show the version and exit\n";
 
 constexpr std::string_view FilesUsage =
     "\nSettings not given here are read from these files when they are there, a later file\n"
@@ -50,9 +50,10 @@ std::string UsageOf(const ProgramLine& program, const std::vector<SettingsFileRe
                       std::string(program.synopsis) + "\n\n" + std::string(program.purpose) +
                       "\n\n" + std::string(ServiceUsage);
   for (const ValueOption& option : program.ownOptions) usage += option.usage;
-  usage += InfoUsage;
-  if (!program.notes.empty()) usage += "\n" + std::string(program.notes);
-  return usage + FilesOf(files);
+  for (const FlagOption& option : program.ownFlags) usage += option.usage;
+  usage += std::string(InfoUsage) + FilesOf(files);
+  if (!program.details.empty()) usage += "\n" + std::string(program.details);
+  return usage;
 }
 
 // Where the value of the option `name` goes, or null when no option has that name.
@@ -65,6 +66,19 @@ std::string* ValueSlot(std::string_view name, ProgramSettings& settings,
   for (const ValueOption& option : program.ownOptions)
     if (name == option.name) return option.value;
   return nullptr;
+}
+
+bool* FlagSlot(std::string_view name, const ProgramLine& program) {
+  for (const FlagOption& option : program.ownFlags)
+    if (name == option.name) return option.value;
+  return nullptr;
+}
+
+// Why the value given to the option `name` cannot be used, or empty when it can.
+std::string ValueRefusal(std::string_view name, const std::string& value) {
+  if (name == "--ca-file") return CaFileRefusal(value);
+  if (name == "--client-cert") return ClientCertificateRefusal(value);
+  return {};
 }
 
 // Why the settings cannot be used, or empty when they can.
@@ -110,7 +124,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramL
     std::string_view arg = args[i];
     if (arg == "--help" || arg == "-h")
       return Answer(CommandLine::Action::Help, UsageOf(program, files));
-    if (arg == "--version")
+    if (arg == "--version" || arg == "-V")
       return Answer(CommandLine::Action::Version,
                     std::string(program.program) + " " AUTH_VERSION "\n");
     if (arg == "--" && program.operands) {
@@ -119,6 +133,10 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramL
     }
     if (IsOperand(arg, program)) {
       program.operands->push_back(args[i]);
+      continue;
+    }
+    if (bool* flag = FlagSlot(arg, program)) {
+      *flag = true;
       continue;
     }
     const std::string_view name = arg.substr(0, arg.find('='));
@@ -130,6 +148,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramL
       *value = args[++i];
     else
       return RefusedLine(program.program, "option '" + std::string(name) + "' needs a value");
+    if (const std::string why = ValueRefusal(name, *value); !why.empty())
+      return RefusedLine(program.program, why);
   }
   for (const SettingsFileRead& file : files)
     if (!file.refusal.empty()) return RefusedLine(program.program, file.refusal);

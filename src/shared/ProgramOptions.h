@@ -40,6 +40,13 @@ struct ValueOption {
   std::string* value;
 };
 
+// An option of a program's own that takes no value: given, it sets `value` to true.
+struct FlagOption {
+  std::string_view name;   // "--verbose"
+  std::string_view usage;  // its lines in the --help text, each ending in a line feed
+  bool* value;
+};
+
 // What a program adds to the shared options.
 struct ProgramLine {
   std::string_view program;   // the program's name: it leads every refusal
@@ -47,15 +54,17 @@ struct ProgramLine {
   std::string_view purpose;   // one line of what the program does
   std::vector<ValueOption> ownOptions = {};
   std::vector<std::string>* operands = nullptr;  // null: the program takes none
-  std::string_view notes = {};  // lines the --help text ends with, each ending in a line feed
+  std::vector<FlagOption> ownFlags = {};
+  std::string_view details = {};  // what the --help text ends with, after a blank line
 };
 
 // Reads the arguments after the program's name: "--name value" and "--name=value" for options
-// with a value, "--help" ("-h") and "--version" at once, and, where the program takes them,
-// operands ("--" makes every later argument one). Settings not given come from the settings
-// files `settingsFiles`, in order, a later file winning, else keep their defaults. A file that
-// cannot be used refuses the line, naming the file and line; --help lists the files and what
-// each gave.
+// with a value, flags, "--help" ("-h") and "--version" ("-V") at once, and, where the program
+// takes them, operands ("--" makes every later argument one). Settings not given come from the
+// settings files `settingsFiles`, in order, a later file winning, else keep their defaults. An
+// empty CA or client certificate file name is refused, as no file would be read. A settings file
+// that cannot be used refuses the line, naming the file and line; --help lists the files and
+// what each gave.
 CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramLine& program,
                             const std::vector<std::string>& settingsFiles);
 

@@ -17,3 +17,11 @@ std::string TargetNamespaceRefusal(const std::string& ns) {
     return "the target namespace '" + ns + "' is not an absolute http URI ending in \"/\"";
   return {};
 }
+
+std::string CaFileRefusal(const std::string& name) {
+  return name.empty() ? "the CA file name is empty" : "";
+}
+
+std::string ClientCertificateRefusal(const std::string& name) {
+  return name.empty() ? "the client certificate file name is empty" : "";
+}

@@ -6,3 +6,6 @@
 
 std::string WsdlLocationRefusal(const std::string& location);
 std::string TargetNamespaceRefusal(const std::string& ns);
+// An empty file name would otherwise mean no file at all.
+std::string CaFileRefusal(const std::string& name);
+std::string ClientCertificateRefusal(const std::string& name);

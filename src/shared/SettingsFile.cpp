@@ -75,8 +75,10 @@ std::string Apply(Reading& reading, std::string_view key, const std::string& val
     if (std::string why = TargetNamespaceRefusal(value); !why.empty()) return why;
     settings.targetNamespace = value;
   } else if (EqualsIgnoringAsciiCase(key, "CAFile")) {
+    if (std::string why = CaFileRefusal(value); !why.empty()) return why;
     settings.caFile = FromFolder(reading.folder, value);
   } else if (EqualsIgnoringAsciiCase(key, "ClientCertificate")) {
+    if (std::string why = ClientCertificateRefusal(value); !why.empty()) return why;
     settings.clientCertificate = FromFolder(reading.folder, value);
   } else {
     return "unknown setting '" + std::string(key) + "'";

@@ -4,8 +4,7 @@
 // Keys and the section name are matched without regard to ASCII letter case; a line may hold
 // at most 199 bytes; "#" and ";" begin a comment line, and " ;" a comment after a value. A
 // relative file name (WSDLLocation that is not a URL, CAFile, ClientCertificate) is taken from
-// the file's folder; an empty CAFile or ClientCertificate means none. No password is read from
-// a file: a WSDLLocation that holds one is refused.
+// the file's folder. No password is read from a file: a WSDLLocation that holds one is refused.
 
 #include <string>
 #include <vector>

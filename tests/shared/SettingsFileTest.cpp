@@ -48,7 +48,7 @@ TEST_F(SettingsFiles, GiveTheServiceSettingsWithFileNamesFromTheirFolder) {
             "\xEF\xBB\xBF; written by the installer\r\n[service]\r\n\r\n"
             "wsdllocation = http://server/Authenticate.asmx?wsdl ; the demo\r\n"
             "# the namespace\r\nTargetNamespace=http://example.com/auth/\r\n"
-            "CAFile = certs/ca.pem\r\nClientCertificate=\r\nCAFile = ca.pem\r\n");
+            "CAFile = certs/ca.pem\r\nClientCertificate: /c.p12\r\nCAFile = ca.pem\r\n");
   ProgramSettings settings;
   settings.clientCertificate = "earlier.p12";
   const SettingsFileRead read = ReadSettingsFile(name, settings);
@@ -59,7 +59,7 @@ TEST_F(SettingsFiles, GiveTheServiceSettingsWithFileNamesFromTheirFolder) {
   EXPECT_EQ(settings.wsdlLocation, "http://server/Authenticate.asmx?wsdl");
   EXPECT_EQ(settings.targetNamespace, "http://example.com/auth/");
   EXPECT_EQ(settings.caFile, In("ca.pem"));   // the last one given wins
-  EXPECT_EQ(settings.clientCertificate, "");  // empty: none, over the earlier file's
+  EXPECT_EQ(settings.clientCertificate, "/c.p12");
 }
 
 TEST_F(SettingsFiles, AFileNameAsWsdlLocationIsTakenFromTheFilesFolder) {
@@ -84,6 +84,8 @@ TEST_F(SettingsFiles, ABadValueIsRefusedNamingTheFileAndLineAndChangesNothing) {
       {"[Service]\nWSDLLocation = http://user:secret@server/a.asmx?wsdl\n",
        "line 2: the WSDL location holds a password, which is never read from a settings file: "
        "give the user name alone, and the password is asked for"},
+      {"[Service]\nCAFile = ca.pem\nClientCertificate =\n",
+       "line 3: the client certificate file name is empty"},
       {"[Service]\nPassword = secret\n", "line 2: unknown setting 'Password'"},
       {"WSDLLocation = http://a/?wsdl\n",
        "line 1: the setting 'WSDLLocation' is outside the [Service] section"},
@@ -146,7 +148,7 @@ TEST_F(SettingsFiles, HelpSaysWhatEachFileGives) {
                            In("missing.ini") + "\n  " + empty + " (gives nothing)\n  " + bad +
                            " (refused: line 2: the line is neither \"key = value\" nor "
                            "\"[section]\")\n";
-  EXPECT_TRUE(help.message.ends_with(list)) << help.message;
+  EXPECT_NE(help.message.find(list), std::string::npos) << help.message;
 }
 
 #ifdef _WIN32
