@@ -48,7 +48,8 @@ TEST_F(SettingsFiles, GiveTheServiceSettingsWithFileNamesFromTheirFolder) {
             "\xEF\xBB\xBF; written by the installer\r\n[service]\r\n\r\n"
             "wsdllocation = http://server/Authenticate.asmx?wsdl ; the demo\r\n"
             "# the namespace\r\nTargetNamespace=http://example.com/auth/\r\n"
-            "CAFile = certs/ca.pem\r\nClientCertificate: /c.p12\r\nCAFile = ca.pem\r\n");
+            "CAFile = certs/ca.pem\r\nClientCertificate: " +
+                In("c.p12") + "\r\nCAFile = ca.pem\r\n");
   ProgramSettings settings;
   settings.clientCertificate = "earlier.p12";
   const SettingsFileRead read = ReadSettingsFile(name, settings);
@@ -58,8 +59,8 @@ TEST_F(SettingsFiles, GiveTheServiceSettingsWithFileNamesFromTheirFolder) {
                                                  "ClientCertificate"}));
   EXPECT_EQ(settings.wsdlLocation, "http://server/Authenticate.asmx?wsdl");
   EXPECT_EQ(settings.targetNamespace, "http://example.com/auth/");
-  EXPECT_EQ(settings.caFile, In("ca.pem"));   // the last one given wins
-  EXPECT_EQ(settings.clientCertificate, "/c.p12");
+  EXPECT_EQ(settings.caFile, In("ca.pem"));            // the last one given wins
+  EXPECT_EQ(settings.clientCertificate, In("c.p12"));  // an absolute name as it is
 }
 
 TEST_F(SettingsFiles, AFileNameAsWsdlLocationIsTakenFromTheFilesFolder) {
@@ -114,10 +115,9 @@ TEST_F(SettingsFiles, ABadValueIsRefusedNamingTheFileAndLineAndChangesNothing) {
 }
 
 TEST_F(SettingsFiles, ALaterFileWinsAndTheCommandLineWinsOverAll) {
-  const std::string machine =
-      Write("machine.ini",
-            "[Service]\nWSDLLocation = http://machine/a.asmx?wsdl\n"
-            "TargetNamespace = http://machine/\nCAFile = /machine/ca.pem\n");
+  const std::string machine = Write("machine.ini",
+                                    "[Service]\nWSDLLocation = http://machine/a.asmx?wsdl\n"
+                                    "TargetNamespace = http://machine/\nCAFile = ca.pem\n");
   const std::string user = Write("user.ini", "[Service]\nWSDLLocation = http://user/a.asmx?wsdl\n");
   const std::vector<std::string> files = {machine, In("missing.ini"), user};
 
@@ -125,7 +125,7 @@ TEST_F(SettingsFiles, ALaterFileWinsAndTheCommandLineWinsOverAll) {
   ASSERT_EQ(fromFiles.action, CommandLine::Action::Run) << fromFiles.message;
   EXPECT_EQ(fromFiles.settings.wsdlLocation, "http://user/a.asmx?wsdl");
   EXPECT_EQ(fromFiles.settings.targetNamespace, "http://machine/");
-  EXPECT_EQ(fromFiles.settings.caFile, "/machine/ca.pem");
+  EXPECT_EQ(fromFiles.settings.caFile, In("ca.pem"));
   ASSERT_EQ(fromFiles.settingsFiles.size(), 3u);
   EXPECT_FALSE(fromFiles.settingsFiles[1].found);
 
@@ -139,7 +139,7 @@ TEST_F(SettingsFiles, ALaterFileWinsAndTheCommandLineWinsOverAll) {
 
 TEST_F(SettingsFiles, HelpSaysWhatEachFileGives) {
   const std::string machine =
-      Write("machine.ini", "[Service]\nCAFile = /ca.pem\nWSDLLocation = x\n");
+      Write("machine.ini", "[Service]\nCAFile = ca.pem\nWSDLLocation = x\n");
   const std::string empty = Write("empty.ini", "; nothing yet\n");
   const std::string bad = Write("bad.ini", "[Service]\nCAFile\n");
   const CommandLine help = Read({"--help"}, {machine, In("missing.ini"), empty, bad});
