@@ -1,5 +1,6 @@
 #include "Notices.h"
 
+#include "SettingsFile.h"
 #include "platform/Console.h"
 #include "transport/HTTPAddress.h"
 
@@ -12,19 +13,14 @@ std::string Line(const std::string& text) { return "userauth: " + text + "\n"; }
 std::string SettingsReport(const UserauthLine& line) {
   const ProgramSettings& settings = line.line.settings;
   std::string report = Line("WSDL location: " + WithoutPassword(settings.wsdlLocation));
-  report += Line("target namespace: " + settings.targetNamespace.value_or(
-                                            "the WSDL document's, else http://tempuri.org/"));
+  report += Line("target namespace: " +
+                 settings.targetNamespace.value_or("the WSDL document's, else http://tempuri.org/"));
   if (!settings.caFile.empty()) report += Line("CA file: " + settings.caFile);
   if (!settings.clientCertificate.empty())
     report += Line("client certificate: " + settings.clientCertificate);
-  for (const SettingsFileRead& file : line.line.settingsFiles) {
-    std::string gives;
-    for (const std::string& key : file.keys) gives += (gives.empty() ? "" : ", ") + key;
-    report += Line("settings file: " + file.name +
-                   (!file.found     ? " (not there)"
-                    : gives.empty() ? " (gives nothing)"
-                                    : " (gives " + gives + ")"));
-  }
+  for (const SettingsFileRead& file : line.line.settingsFiles)
+    report += Line("settings file: " + file.name + " (" +
+                   (file.found ? WhatFileGave(file) : "not there") + ")");
   return report;
 }
 

@@ -31,17 +31,8 @@ constexpr std::string_view FilesUsage =
 // The settings files in the order read, and what each gave.
 std::string FilesOf(const std::vector<SettingsFileRead>& files) {
   std::string list(FilesUsage);
-  for (const SettingsFileRead& file : files) {
-    list += "  " + file.name;
-    if (!file.refusal.empty()) {
-      list += " (refused: " + file.refusal.substr(file.name.size() + 2) + ")";
-    } else if (file.found) {
-      std::string keys;
-      for (const std::string& key : file.keys) keys += (keys.empty() ? "" : ", ") + key;
-      list += keys.empty() ? " (gives nothing)" : " (gives " + keys + ")";
-    }
-    list += "\n";
-  }
+  for (const SettingsFileRead& file : files)
+    list += "  " + file.name + (file.found ? " (" + WhatFileGave(file) + ")" : "") + "\n";
   return list;
 }
 

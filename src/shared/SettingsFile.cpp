@@ -142,3 +142,10 @@ SettingsFileRead ReadSettingsFile(const std::string& name, ProgramSettings& sett
   settings = std::move(reached);
   return read;
 }
+
+std::string WhatFileGave(const SettingsFileRead& file) {
+  if (!file.refusal.empty()) return "refused: " + file.refusal.substr(file.name.size() + 2);
+  std::string keys;
+  for (const std::string& key : file.keys) keys += (keys.empty() ? "" : ", ") + key;
+  return keys.empty() ? "gives nothing" : "gives " + keys;
+}

@@ -14,3 +14,7 @@
 // Reads the file `name` over `settings`: the values it gives replace theirs. A missing file
 // leaves them as they were.
 SettingsFileRead ReadSettingsFile(const std::string& name, ProgramSettings& settings);
+
+// What a file that is there gave, as --help and userauth's --verbose say it: "gives nothing",
+// "gives WSDLLocation, CAFile", or "refused: line 3: why".
+std::string WhatFileGave(const SettingsFileRead& file);
