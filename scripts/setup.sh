@@ -24,7 +24,9 @@ PACKAGES=(
 # The ASP.NET host behind nginx (scripts/demo-service.sh): Mono's FastCGI server where the
 # release has it (Debian 12), else System.Web and the C# compiler for tests/peer/host (Debian 13).
 FASTCGI_HOST=(mono-fastcgi-server4)
-LISTENER_HOST=(mono-mcs mono-runtime libmono-system-web4.0-cil)
+# mono-devel: the C# compiler and the assemblies that Mono's machine-wide web.config names, as
+# Debian 12's FastCGI server brings them.
+LISTENER_HOST=(mono-devel libmono-system-web4.0-cil)
 
 installed() {
   [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true) == "install ok installed" ]]

@@ -83,11 +83,11 @@ installs() {
   [[ " $(grep ' install ' "$dir/apt.log") " == *" $1 "* ]]
 }
 export CANDIDATE="6.8.0.105+dfsg-3.3"
-MISSING="mono-fastcgi-server4 mono-mcs" run "the release has the FastCGI server" 0
+MISSING="mono-fastcgi-server4 mono-devel" run "the release has the FastCGI server" 0
 installs mono-fastcgi-server4 || fail "the FastCGI server was not installed"
-! installs mono-mcs || fail "the C# compiler was installed beside the FastCGI server"
-CANDIDATE="(none)" MISSING="mono-fastcgi-server4 mono-mcs" run "the release has no FastCGI server" 0
-installs mono-mcs || fail "the listener host's compiler was not installed"
+! installs mono-devel || fail "the C# compiler was installed beside the FastCGI server"
+CANDIDATE="(none)" MISSING="mono-fastcgi-server4 mono-devel" run "the release has no FastCGI server" 0
+installs mono-devel || fail "the listener host's compiler was not installed"
 ! installs mono-fastcgi-server4 || fail "the missing FastCGI server was asked for"
 CANDIDATE="(none)" MISSING="mono-fastcgi-server4" run "the listener host is installed" 0
 [[ ! -e $dir/apt.log ]] || fail "apt-get ran though a host was installed"
