@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build make g++ pkg-config
   qt6-base-dev libcurl4-openssl-dev libxml2-dev libssl-dev
   # the window's translations (lrelease) and Qt's own; its icons rendered from the SVG
   qt6-l10n-tools qt6-translations-l10n librsvg2-bin
