@@ -37,7 +37,13 @@ XmlDocPtr BuildTree(std::string authId, const std::string& operationNamespace) {
 
   xmlNode* body = Checked(xmlNewChild(envelope, soapEnv, XmlChars("Body"), nullptr));
   xmlNode* operation = Checked(xmlNewChild(body, nullptr, XmlChars("UserAuth"), nullptr));
-  xmlNs* target = xmlNewNs(operation, XmlChars(EscapedAttributeValue(operationNamespace)), nullptr);
+  // libxml2 writes a namespace's URI as it is given before 2.14, escaped since.
+#if LIBXML_VERSION >= 21400
+  const std::string href(operationNamespace);
+#else
+  const std::string href = EscapedAttributeValue(operationNamespace);
+#endif
+  xmlNs* target = xmlNewNs(operation, XmlChars(href), nullptr);
   xmlSetNs(operation, target);
   xmlNode* parameter = Checked(xmlNewChild(operation, target, XmlChars("AuthID"), nullptr));
   xmlAddChild(parameter, Checked(xmlNewTextLen(XmlChars(authId), static_cast<int>(authId.size()))));
