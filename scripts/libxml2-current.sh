@@ -14,7 +14,7 @@ if ! mkdir -p "$CACHE" 2>/dev/null || [[ ! -w $CACHE ]]; then
 fi
 APT=$CACHE/apt
 
-scripts/setup.sh
+scripts/setup.sh dpkg-dev  # apt-get source unpacks with dpkg-source
 
 # apt with a source list, lists and cache of its own: the machine's apt set-up is not touched.
 # The mirror is the one the machine's own sources name.
