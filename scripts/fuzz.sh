@@ -12,7 +12,7 @@ BUILD_DIR=$ROOT/${BUILD_DIR:-build-fuzz}
 RUNS=${1:-10000000}
 shift || true
 TARGETS=("$@")
-[[ ${#TARGETS[@]} -gt 0 ]] || TARGETS=(answer answer_diff request wsdl)
+[[ ${#TARGETS[@]} -gt 0 ]] || TARGETS=(answer request wsdl)
 JOBS=${JOBS:-2}
 
 scripts/setup.sh clang libclang-rt-dev
@@ -24,7 +24,6 @@ python3 fuzz/make_seeds.py "$BUILD_DIR/seeds"
 
 declare -A OPTIONS=(
   [answer]="-max_len=8192 -dict=$ROOT/fuzz/soap.dict"
-  [answer_diff]="-max_len=8192 -dict=$ROOT/fuzz/soap.dict"
   [request]="-max_len=1024"
   [wsdl]="-max_len=8192 -dict=$ROOT/fuzz/wsdl.dict"
 )

@@ -130,8 +130,6 @@ void THTTPReqResp::State::OpenSession(bool post) {
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &IdleWatch::OnProgress);
   curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &idle);
-  curl_easy_setopt(handle, CURLOPT_SOCKOPTFUNCTION, &IdleWatch::OnSocket);
-  curl_easy_setopt(handle, CURLOPT_SOCKOPTDATA, &idle);
   curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &State::OnHeader);
   curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
