@@ -8,7 +8,9 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -45,7 +47,8 @@ std::string TheFile(const std::string& what, const std::string& file) {
   return "The " + what + " \"" + file + "\"";
 }
 
-// The whole of the regular file `file`, refused by its size before it is read.
+// The whole of the regular file `file`, refused by its size before it is read. A folder is
+// named as one on every system (Windows only says that access is denied).
 std::string ReadTlsFile(const std::string& what, const std::string& file) {
   try {
     return platform::ReadRegularFile(file, MaxTlsFileSize.bytes);
@@ -53,7 +56,10 @@ std::string ReadTlsFile(const std::string& what, const std::string& file) {
     throw Exception(TheFile(what, file) + " is larger than the limit of " +
                     LimitText(MaxTlsFileSize));
   } catch (const platform::FileError& e) {
-    throw Exception(TheFile(what, file) + " cannot be read: " + e.what());
+    std::error_code unknown;
+    const bool folder = std::filesystem::is_directory(platform::PathOf(file), unknown);
+    throw Exception(TheFile(what, file) + " cannot be read: " +
+                    (folder ? std::strerror(EISDIR) : e.what()));
   }
 }
 
