@@ -39,7 +39,7 @@ class Batch {
   // The next AuthID's bytes, from the arguments or the next line of input; none at their end.
   std::optional<std::string> NextAuthId();
   // What became of the AuthID: refused when it is not UTF-8, else called.
-  CallOutcome OutcomeOf(const std::string& bytes);
+  CallOutcome OutcomeOf(std::string bytes);
   // Calls UserAuth for the UTF-8 `authId`, filling the record or the failure of `outcome`.
   void CallService(const std::string& authId, CallOutcome& outcome);
   // Counts the outcome, writes it and redraws the progress.
