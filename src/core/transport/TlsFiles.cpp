@@ -110,6 +110,16 @@ int SoundCertificateCount(const std::string& pem, const std::string& about) {
   return certificates;
 }
 
+// Whether OpenSSL's reader of CA files, which libcurl gives a CA file to, takes all of `pem`: it
+// also reads the keys and revocation lists a file may hold beside its certificates.
+bool TakenAsCAFile(const std::string& pem) {
+  STACK_OF(X509_INFO)* items = PEM_X509_INFO_read_bio(MemoryBio(pem).get(), nullptr, nullptr,
+                                                      nullptr);
+  sk_X509_INFO_pop_free(items, X509_INFO_free);
+  ERR_clear_error();
+  return items != nullptr;
+}
+
 // OpenSSL asks for the passphrase through this callback; `data` is the passphrase.
 int GivePassphrase(char* buffer, int size, int, void* data) {
   const std::string& passphrase = *static_cast<const std::string*>(data);
@@ -180,8 +190,9 @@ std::string TrustedBundle(const std::string& storeFile, const std::string& extra
   std::string bundle = StoreCertificates(storeFile);
   if (extraFile.empty()) return bundle;
   const std::string extra = ReadTlsFile("CA file", extraFile);
-  if (SoundCertificateCount(extra, TheFile("CA file", extraFile)) == 0)
-    throw Exception(TheFile("CA file", extraFile) + " holds no PEM certificate");
+  const std::string about = TheFile("CA file", extraFile);
+  if (SoundCertificateCount(extra, about) == 0) throw Exception(about + " holds no PEM certificate");
+  if (!TakenAsCAFile(extra)) throw Exception(about + " holds a PEM block that cannot be read");
   if (!bundle.empty() && bundle.back() != '\n') bundle += '\n';
   return bundle + extra;
 }
