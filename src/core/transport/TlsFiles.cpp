@@ -85,11 +85,12 @@ bool ReadPemBlock(BIO* bio, const std::string& pem, const std::string& about, in
   char* header = nullptr;
   unsigned char* der = nullptr;
   long length = 0;
-  const bool read = PEM_read_bio(bio, &name, &header, &der, &length) == 1;
-  const bool ended = !read && ERR_GET_REASON(ERR_peek_last_error()) == PEM_R_NO_START_LINE;
+  const bool parsed = PEM_read_bio(bio, &name, &header, &der, &length) == 1;
+  const bool ended = !parsed && ERR_GET_REASON(ERR_peek_last_error()) == PEM_R_NO_START_LINE;
   ERR_clear_error();
-  const bool sound = read && (!IsCertificateBlock(name) || HoldsCertificate(name, der, length));
-  if (read && IsCertificateBlock(name)) ++certificates;
+  const bool certificate = parsed && IsCertificateBlock(name);
+  const bool sound = parsed && (!certificate || HoldsCertificate(name, der, length));
+  if (certificate) ++certificates;
   OPENSSL_free(name);
   OPENSSL_free(header);
   OPENSSL_free(der);
