@@ -128,14 +128,15 @@ void Batch::Show(const CallOutcome& outcome) {
   textShown_[failed] = true;
 }
 
-// Every later AuthID would fail the same way, each after a fetch of its own.
+// Every later AuthID would fail the same way, each after a fetch of its own. Said only when
+// there is one.
 void Batch::WriteNotCalled(const CallFailure& failure) {
+  std::optional<std::string> authId = NextAuthId();
+  if (!authId) return;
   progress_.Clear();
   Write(Stream::Err, NotCalledNotice(format_ != OutputFormat::Text));
   if (format_ == OutputFormat::Text) return;
-  while (!Interrupted()) {
-    std::optional<std::string> authId = NextAuthId();
-    if (!authId) return;
+  do {
     CallOutcome outcome;
     if (IsWellFormedUtf8(*authId)) {
       outcome.authId = std::move(*authId);
@@ -144,7 +145,7 @@ void Batch::WriteNotCalled(const CallFailure& failure) {
       outcome = OutcomeOf(std::move(*authId));
     }
     Record(outcome);
-  }
+  } while (!Interrupted() && (authId = NextAuthId()));
 }
 
 void Batch::SayWhereCallsGo() {
