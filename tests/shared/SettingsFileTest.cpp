@@ -124,6 +124,8 @@ TEST_F(SettingsFiles, ABadValueIsRefusedNamingTheFileAndLineAndChangesNothing) {
     // The command line says the same, and a refused file is refused whatever the line gives.
     const CommandLine line = Read({"--wsdl-location", "given.wsdl"}, {name});
     EXPECT_EQ(line.action, CommandLine::Action::Refuse) << c.text;
+    ASSERT_EQ(line.settingsFiles.size(), 1u);
+    EXPECT_EQ(line.settingsFiles[0].refusal, read.refusal);
     EXPECT_EQ(line.message,
               "tool: " + name + ", " + c.why + "\nTry 'tool --help' for more information.\n");
   }
