@@ -14,4 +14,8 @@ TCookieJar::TCookieJar() : share_(CurlGlobalReady() ? curl_share_init() : nullpt
 
 TCookieJar::~TCookieJar() { curl_share_cleanup(share_); }
 
-void TCookieJar::Attach(CURL* handle) const { curl_easy_setopt(handle, CURLOPT_SHARE, share_); }
+// The empty file name turns the cookie engine on and reads no file; no jar file is ever written.
+void TCookieJar::Attach(CURL* handle) const {
+  curl_easy_setopt(handle, CURLOPT_SHARE, share_);
+  curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
+}
