@@ -16,8 +16,8 @@ Each answers a GET of "...?wsdl" with the recorded WSDL document of the ASP.NET 
 addresses moved to the site), another GET with <ok user="NAME"/> naming the signed-on user, and
 a POST with the recorded answer of the sample person.
 
-The relay passes requests to Apache one connection for one (NTLM is bound to the connection). In
-an NTLM message of libcurl it inserts the 8-byte version field, empty, that gss-ntlmssp 1.2
+The relay passes requests to Apache on a connection of their own (NTLM is bound to the
+connection). In an NTLM message of libcurl it inserts the 8-byte version field, empty, that gss-ntlmssp 1.2
 requires (without it: "Invalid token was supplied"); a wrong password is still refused. For /krb/
 and /ntlm/ it drops the challenge line of the other scheme.
 
@@ -25,6 +25,7 @@ usage: signon_server.py FOLDER LIFETIME"""
 import base64
 import os
 import re
+import shutil
 import signal
 import socket
 import struct
@@ -103,6 +104,7 @@ def stop(*_):
             child.wait(timeout=5)
         except subprocess.TimeoutExpired:
             child.kill()
+    shutil.rmtree(folder, ignore_errors=True)
     os._exit(0)
 
 
@@ -208,51 +210,72 @@ def content_length(head):
     return 0
 
 
-def relay_requests(client, server, port, site_of):
-    source, sink = client.makefile("rb"), server.makefile("wb")
+def read_body(stream, head):
+    """The body of a message as it stands on the wire: by its Content-Length, or its chunks."""
+    if not any(re.match(rb"(?i)transfer-encoding:\s*chunked", line) for line in head):
+        return stream.read(content_length(head))
+    raw = b""
+    while True:
+        size_line = stream.readline(65536)
+        raw += size_line
+        size = int(size_line.split(b";")[0].strip() or b"0", 16)
+        if size == 0:
+            while True:  # the trailer, up to its blank line
+                line = stream.readline(65536)
+                raw += line
+                if line in (b"\r\n", b"\n", b""):
+                    return raw
+        raw += stream.read(size + 2)
+
+
+def relay(client, port):
+    """Passes each request to Apache and its answer back, in turn. An NTLM negotiate message
+    starts a new Apache connection: mod_auth_gssapi keeps a failed NTLM context on its
+    connection and refuses every later message there, where a Windows server starts anew."""
+    source = client.makefile("rb")
+    server = answers = None
     while True:
         head = read_head(source)
         if head is None:
             break
-        path = head[0].split(b" ")[1] if len(head[0].split(b" ")) > 1 else b"/"
-        site_of.append(path.split(b"/")[1] if path.count(b"/") > 1 else b"")
+        body = read_body(source, head)
+        parts = head[0].split(b" ")
+        path = parts[1] if len(parts) > 1 else b"/"
+        site = path.split(b"/")[1] if path.count(b"/") > 1 else b""
         out = [head[0], b"X-Relay-Port: %d\r\n" % port]
+        restart = False
         for line in head[1:]:
             match = re.match(rb"(?i)((?:proxy-)?authorization:\s*NTLM\s+)(\S+)", line)
             if match:
-                token = with_version(base64.b64decode(match.group(2)))
-                line = match.group(1) + base64.b64encode(token) + b"\r\n"
+                token = base64.b64decode(match.group(2))
+                restart = token[8:12] == b"\x01\0\0\0"
+                line = match.group(1) + base64.b64encode(with_version(token)) + b"\r\n"
             out.append(line)
-        sink.write(b"".join(out) + source.read(content_length(head)))
-        sink.flush()
-    server.shutdown(socket.SHUT_WR)
-
-
-def relay_answers(server, client, site_of):
-    source, sink = server.makefile("rb"), client.makefile("wb")
-    while True:
-        head = read_head(source)
-        if head is None:
+        if server is None or restart:
+            if server is not None:
+                server.close()
+            server = socket.create_connection(("127.0.0.1", apache_port), timeout=15)
+            answers = server.makefile("rb")
+        server.sendall(b"".join(out) + body)
+        answer = read_head(answers)
+        if answer is None:
             break
-        site = site_of.pop(0) if site_of else b""
+        answer_body = read_body(answers, answer)
         dropped = {b"krb": b"ntlm", b"ntlm": b"negotiate"}.get(site)
-        out = [line for line in head
-               if not (dropped and re.match(rb"(?i)www-authenticate:\s*" + dropped, line))]
-        sink.write(b"".join(out) + source.read(content_length(head)))
-        sink.flush()
-    client.shutdown(socket.SHUT_WR)
+        kept = [line for line in answer
+                if not (dropped and re.match(rb"(?i)www-authenticate:\s*" + dropped, line))]
+        client.sendall(b"".join(kept) + answer_body)
+        if any(re.match(rb"(?i)connection:\s*close", line) for line in answer):
+            server.close()
+            server = None
+    if server is not None:
+        server.close()
 
 
 def serve(client, port):
     try:
-        server = socket.create_connection(("127.0.0.1", apache_port), timeout=15)
         client.settimeout(15)
-        site_of = []
-        answers = threading.Thread(target=relay_answers, args=(server, client, site_of),
-                                   daemon=True)
-        answers.start()
-        relay_requests(client, server, port, site_of)
-        answers.join(15)
+        relay(client, port)
     except OSError:
         pass
     finally:
