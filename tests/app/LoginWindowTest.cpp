@@ -136,6 +136,20 @@ TEST_F(LoginWindowTest, ARefusedLoginAsksAgainAndCancelEndsSilently) {
   EXPECT_TRUE(driver.Seen()[1].lines.join("\n").contains("refused"));
 }
 
+// OK with both fields empty sends that empty login once; its refusal opens the dialog again.
+TEST_F(LoginWindowTest, AnEmptyLoginIsAskedAgainAfterEachRefusal) {
+  Start({}, {{Challenge("Service")}, {Challenge("Service")}, {Challenge("Service")},
+             {Challenge("Service")}});
+  MessageBoxWatcher boxes;
+  DialogDriver driver{{"", ""}, {"", ""}};
+  Click("10001");
+  EXPECT_TRUE(boxes.Boxes().empty());
+  ASSERT_EQ(driver.Seen().size(), 3u);
+  EXPECT_TRUE(driver.Seen()[1].lines.join("\n").contains("refused"));
+  EXPECT_TRUE(driver.Seen()[2].lines.join("\n").contains("refused"));
+  EXPECT_EQ(service_->Requests().size(), 3u);
+}
+
 // The WSDL document and the service behind one server and realm: the login given for the fetch
 // serves the call, and a refused one keeps its user name in the dialog that asks again.
 TEST(OneLoginWindowTest, OneServerAndRealmAsksOnceForTheFetchAndTheCall) {

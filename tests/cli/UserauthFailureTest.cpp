@@ -130,6 +130,28 @@ TEST(UserauthFailure, OnATerminalTheLoginIsAskedOncePerServerWithoutEchoAndAgain
   EXPECT_NE(end.err.find("2/2 done"), std::string::npos) << end.err;
 }
 
+// Enter at both prompts gives an empty login: it is sent once, and its refusal asks again.
+TEST(UserauthFailure, AnEmptyLoginOnATerminalIsAskedAgainAfterEachRefusal) {
+  const AuthServerProcess server("Basic", "clerk", "s3cret", "Staff");
+  const WsdlFile wsdl(server.Url());
+  UserauthProcess process({"--wsdl-location", wsdl.Path(), "--format", "tsv", "a"},
+                          UserauthProcess::Streams::Terminal);
+  for (size_t round = 1; round <= 2; ++round) {
+    ASSERT_TRUE(process.WaitFor(ErrShows("User name: ", round))) << process.Err();
+    process.Type("\n");
+    ASSERT_TRUE(process.WaitFor(ErrShows("Password: ", round))) << process.Err();
+    process.Type("\n");
+  }
+  ASSERT_TRUE(process.WaitFor(ErrShows("User name: ", 3), std::chrono::seconds(10)))
+      << process.Err();
+  EXPECT_EQ(CountOf(process.Err(), "The login given was refused."), 2u) << process.Err();
+  process.Type("clerk\n");
+  ASSERT_TRUE(process.WaitFor(ErrShows("Password: ", 3))) << process.Err();
+  process.Type("s3cret\n");
+  const UserauthEnd end = process.Finish();
+  EXPECT_EQ(CountOf(end.out, "\tESOAPDomConvertError\t"), 1u) << end.out;
+}
+
 TEST(UserauthFailure, ProgressIsOneLineRedrawnOnATerminalAndGoneAtTheEnd) {
   const WsdlFile wsdl("http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/");
   UserauthProcess process({"--wsdl-location", wsdl.Path(), "--format", "json", "x", "y", "z"},
