@@ -150,6 +150,26 @@ TEST_F(LoginWindowTest, AnEmptyLoginIsAskedAgainAfterEachRefusal) {
   EXPECT_EQ(service_->Requests().size(), 3u);
 }
 
+// A WSDL location that has moved, behind a load balancer that pins the client with a cookie: the
+// fetch follows the redirect and the call carries the cookie.
+TEST(RedirectedWindowTest, TheFetchFollowsARedirectAndTheCallCarriesTheCookieSetOnIt) {
+  LoopbackServer service({{XmlAnswer(CapturedBody("person"))}});
+  LoopbackServer documents(
+      {{HttpAnswer("HTTP/1.1 301 Moved Permanently", {"Location: /v2/Authenticate.asmx?wsdl"}, "")},
+       {HttpAnswer("HTTP/1.1 200 OK",
+                   {"Content-Type: text/xml; charset=utf-8", "Set-Cookie: LB=node7; Path=/"},
+                   CapturedWsdlFor(service.Url("/")))}});
+  TForm1 form(documents.Url("/Authenticate.asmx?wsdl"));
+  MessageBoxWatcher boxes;
+  ClickWith(form, "10001");
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(OutputFields(form)[2], QString::fromUtf8("张三"));
+  ASSERT_EQ(documents.Requests().size(), 2u);
+  EXPECT_EQ(documents.Requests()[0].bytes.find("Cookie:"), std::string::npos);
+  ASSERT_EQ(service.Requests().size(), 1u);
+  EXPECT_NE(service.Requests()[0].bytes.find("\r\nCookie: LB=node7\r\n"), std::string::npos);
+}
+
 // The WSDL document and the service behind one server and realm: the login given for the fetch
 // serves the call, and a refused one keeps its user name in the dialog that asks again.
 TEST(OneLoginWindowTest, OneServerAndRealmAsksOnceForTheFetchAndTheCall) {

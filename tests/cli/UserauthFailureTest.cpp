@@ -152,6 +152,32 @@ TEST(UserauthFailure, AnEmptyLoginOnATerminalIsAskedAgainAfterEachRefusal) {
   EXPECT_EQ(CountOf(end.out, "\tESOAPDomConvertError\t"), 1u) << end.out;
 }
 
+// A WSDL location that has moved, behind a load balancer that pins the client with a cookie, and
+// a call answered compressed.
+TEST(UserauthWire, FollowsTheFetchsRedirectSendsItsCookieAndNamesACompressedAnswer) {
+  LoopbackServer service(
+      {{.bytes = XmlAnswer(PersonAnswer())},
+       {.bytes = HttpAnswer("HTTP/1.1 200 OK", {"Content-Type: text/xml", "Content-Encoding: gzip"},
+                            "\x1f\x8b")}});
+  LoopbackServer documents(
+      {{.bytes = HttpAnswer("HTTP/1.1 302 Found", {"Location: /v2/Authenticate.asmx?wsdl"}, "")},
+       {.bytes = HttpAnswer("HTTP/1.1 200 OK",
+                            {"Content-Type: text/xml; charset=utf-8", "Set-Cookie: LB=node7; Path=/"},
+                            CapturedWsdlFor(service.Url()))}});
+  const UserauthEnd end = RunUserauth(
+      {"--wsdl-location", documents.Url("/Authenticate.asmx?wsdl"), "--format", "tsv", "a", "b"});
+  EXPECT_EQ(end.status, 1) << end.out << end.err;
+  EXPECT_EQ(documents.Requests().size(), 2u);
+  const auto calls = service.Requests();
+  ASSERT_EQ(calls.size(), 2u);
+  for (const ReceivedRequest& call : calls)
+    EXPECT_NE(call.bytes.find("\r\nCookie: LB=node7\r\n"), std::string::npos) << call.bytes;
+  EXPECT_NE(end.out.find("The server sent a compressed answer (Content-Encoding: gzip) although "
+                         "none was asked for"),
+            std::string::npos)
+      << end.out;
+}
+
 TEST(UserauthFailure, ProgressIsOneLineRedrawnOnATerminalAndGoneAtTheEnd) {
   const WsdlFile wsdl("http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/");
   UserauthProcess process({"--wsdl-location", wsdl.Path(), "--format", "json", "x", "y", "z"},
