@@ -368,6 +368,7 @@ TEST_F(TransportTest, AnEmptyLoginIsSentOnceForEachTimeItIsGiven) {
 // A server that asks anew on every answer (Digest with stale=true and a new nonce each time) is
 // answered a few times, then the call ends saying so.
 TEST_F(TransportTest, ChallengesMetWithoutAPromptAreBounded) {
+  SKIP_UNDER_WINE("Wine's security layer has no Digest provider (the 401 goes unanswered)");
   std::vector<ScriptedReply> script;
   for (int i = 0; i < 20; ++i)
     script.push_back({HttpAnswer("HTTP/1.1 401 Unauthorized",
