@@ -3,8 +3,8 @@
 // TEST.LOOP on loopback and Apache httpd with mod_auth_gssapi, Kerberos and NTLM (gss-ntlmssp),
 // each run in the foreground in a folder of its own and stopped by its pid with the object.
 // Sites: "nego" offers Negotiate and NTLM (IIS's default), "krb" Negotiate alone, "ntlm" NTLM
-// alone. The realm's user alice has a ticket in TicketCache(); the NTLM user is TESTDOM\bob,
-// password bobpw.
+// alone. The realm's user is alice, password alicepw; the NTLM user is TESTDOM\bob, password
+// bobpw.
 
 #include <string>
 
@@ -12,17 +12,16 @@
 
 class SignOnServer {
  public:
+  // Points this process's Kerberos library at the realm. Under Wine, whose Kerberos library
+  // reads its environment only when Wine starts, the realm's files are written where
+  // KRB5_CONFIG and KRB5CCNAME name them (scripts/windows/test.sh sets both).
   SignOnServer();
 
   // "http://localhost:<port>/<site>/" followed by `object`; the service's Kerberos name is
   // HTTP/localhost.
   std::string Url(const std::string& site, const std::string& object = "") const;
-  // The client's Kerberos configuration (KRB5_CONFIG), and a ticket cache holding alice's
-  // ticket (KRB5CCNAME).
-  std::string Krb5Config() const { return folder_ + "/krb5.conf"; }
-  std::string TicketCache() const { return "FILE:" + folder_ + "/ticket.cc"; }
-  // A ticket cache that holds nothing.
-  std::string EmptyCache() const { return "FILE:" + folder_ + "/none.cc"; }
+  // Gives the user alice's ticket, or takes it away.
+  void UseTicket(bool ticket) const;
 
  private:
   std::string folder_;

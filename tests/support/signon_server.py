@@ -21,7 +21,12 @@ connection). In an NTLM message of libcurl it inserts the 8-byte version field, 
 requires (without it: "Invalid token was supplied"); a wrong password is still refused. For /krb/
 and /ntlm/ it drops the challenge line of the other scheme.
 
-usage: signon_server.py FOLDER LIFETIME"""
+With CLIENT_CONFIG and CLIENT_CACHE the client's configuration is also written to CLIENT_CONFIG
+and alice's ticket put in CLIENT_CACHE: for a client whose Kerberos library reads its
+environment only when it starts (a Windows test under Wine, whose KRB5_CONFIG and KRB5CCNAME
+name those files). FOLDER/alice.keytab gets her a ticket again (kinit -k -t).
+
+usage: signon_server.py FOLDER LIFETIME [CLIENT_CONFIG CLIENT_CACHE]"""
 import base64
 import os
 import re
@@ -34,6 +39,7 @@ import sys
 import threading
 
 folder, lifetime = os.path.abspath(sys.argv[1]), float(sys.argv[2])
+client_config, client_cache = (sys.argv[3:5] + [None, None])[:2]
 CAPTURED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peer", "captured")
 REALM = "TEST.LOOP"
 
@@ -55,7 +61,7 @@ def write(name, text, mode=0o644):
 kdc_port, apache_port = free_port(), free_port()
 env = dict(os.environ, KRB5_CONFIG=os.path.join(folder, "krb5.conf"),
            KRB5_KDC_PROFILE=os.path.join(folder, "kdc.conf"),
-           KRB5CCNAME="FILE:" + os.path.join(folder, "ticket.cc"),
+           KRB5CCNAME="FILE:" + (client_cache or os.path.join(folder, "ticket.cc")),
            NTLM_USER_FILE=os.path.join(folder, "ntlm.users"),
            KRB5_KTNAME="FILE:" + os.path.join(folder, "http.keytab"))
 write("krb5.conf", f"""[libdefaults]
@@ -87,9 +93,12 @@ write("ntlm.users", "TESTDOM:bob:bobpw\n")
 quiet = {"env": env, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL, "check": True}
 subprocess.run(["kdb5_util", "create", "-s", "-r", REALM, "-P", "master-of-test"], **quiet)
 for query in ("addprinc -pw alicepw alice", "addprinc -randkey HTTP/localhost",
-              f"ktadd -k {folder}/http.keytab HTTP/localhost"):
+              f"ktadd -k {folder}/http.keytab HTTP/localhost",
+              f"ktadd -k {folder}/alice.keytab -norandkey alice"):
     subprocess.run(["kadmin.local", "-q", query], **quiet)
 os.chmod(os.path.join(folder, "http.keytab"), 0o644)  # Apache's children run as nobody
+if client_config:
+    shutil.copyfile(os.path.join(folder, "krb5.conf"), client_config)
 os.chmod(folder, 0o755)
 
 children = [subprocess.Popen(["krb5kdc", "-n"], env=env, stdout=subprocess.DEVNULL,

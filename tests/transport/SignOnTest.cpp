@@ -34,24 +34,21 @@ struct Prompt {
 
 }  // namespace
 
+// On Windows (SSPI) the user's own sign-on is the logged-on user's; under Wine, whose Kerberos
+// provider uses the host's Kerberos library, that is alice's ticket in the realm.
+bool SignsOnAsWindowsDoes() { return (CurlFeatures() & CURL_VERSION_SSPI) != 0; }
+
 class SignOnTest : public TransportTest {
  protected:
   static void TearDownTestSuite() { servers.reset(); }
 
   void SetUp() override {
-    SKIP_UNDER_WINE(
-        "sign-on through SSPI needs Windows' own Kerberos and NTLM providers (Wine's hand both "
-        "to the host's winbind, which has no domain here); what the build hands libcurl is "
-        "checked by SignOnSchemes");
     TransportTest::SetUp();
     if (!servers) servers = std::make_unique<SignOnServer>();
-    SetEnvironment("KRB5_CONFIG", servers->Krb5Config().c_str());
-    SetEnvironment("KRB5CCNAME", servers->EmptyCache().c_str());
+    servers->UseTicket(false);
     transport.Logins = std::make_shared<TLoginStore>();
     transport.ErrorHandler = [this](const THandlerContext& context) { return prompt(context); };
   }
-
-  void WithTicket() { SetEnvironment("KRB5CCNAME", servers->TicketCache().c_str()); }
 
   std::string Fetch(const std::string& url) {
     transport.SetURL(url);
@@ -67,7 +64,7 @@ class SignOnTest : public TransportTest {
 std::unique_ptr<SignOnServer> SignOnTest::servers;
 
 TEST_F(SignOnTest, AKerberosTicketSignsOnWithNoPromptForFetchesAndCalls) {
-  WithTicket();
+  servers->UseTicket(true);
   for (const std::string site : {"nego", "krb"}) {
     EXPECT_EQ(Fetch(servers->Url(site)), "<ok user=\"alice@TEST.LOOP\"/>") << site;
     const std::string answer = Post(servers->Url(site, "Authenticate.asmx"), "<e/>");
@@ -78,6 +75,7 @@ TEST_F(SignOnTest, AKerberosTicketSignsOnWithNoPromptForFetchesAndCalls) {
 }
 
 TEST_F(SignOnTest, WithoutATicketATypedLoginGoesByNtlmWhereItIsOffered) {
+  SKIP_UNDER_WINE("Wine's NTLM provider hands NTLM to Samba's ntlm_auth, which this machine lacks");
   prompt.logins = {{"TESTDOM\\bob", "wrong"}, {"TESTDOM\\bob", "bobpw"}};
   EXPECT_EQ(Fetch(servers->Url("nego")), "<ok user=\"TESTDOM\\bob\"/>");
   ASSERT_EQ(prompt.told.size(), 2u);
@@ -99,8 +97,18 @@ TEST_F(SignOnTest, WithoutATicketATypedLoginGoesByNtlmWhereItIsOffered) {
   EXPECT_EQ(own.told.size(), 1u);
 }
 
-TEST_F(SignOnTest, AServerThatTakesOnlyATicketEndsTheCallWhenThereIsNone) {
+// With GSS-API a server that takes only a ticket ends the call when there is none, with no
+// prompt: a typed password cannot be offered by Negotiate there. On Windows the prompt comes,
+// and the typed login signs on by Negotiate.
+TEST_F(SignOnTest, AServerThatTakesOnlyATicketWithoutOne) {
   const std::string url = servers->Url("krb", "Authenticate.asmx");
+  if (SignsOnAsWindowsDoes()) {
+    prompt.logins = {{"alice@TEST.LOOP", "alicepw"}};
+    EXPECT_NE(Post(url, "<e/>").find("UserAuthResult"), std::string::npos);
+    ASSERT_EQ(prompt.told.size(), 1u);
+    EXPECT_FALSE(prompt.told[0].Refused);
+    return;
+  }
   const auto error = ErrorOf<ESOAPHTTPException>([&] { Post(url, "<e/>"); });
   ASSERT_TRUE(error);
   EXPECT_EQ(error->Message(), "The server localhost:" + url.substr(17, url.find('/', 17) - 17) +
@@ -108,7 +116,7 @@ TEST_F(SignOnTest, AServerThatTakesOnlyATicketEndsTheCallWhenThereIsNone) {
                                   "(kinit gets one) (offered: Negotiate; tried: Negotiate)");
   EXPECT_EQ(error->StatusCode(), 401);
   EXPECT_TRUE(prompt.told.empty());
-  WithTicket();  // a ticket got in the meantime serves the next call
+  servers->UseTicket(true);  // a ticket got in the meantime serves the next call
   EXPECT_NE(Post(url, "<e/>").find("UserAuthResult"), std::string::npos);
 }
 
