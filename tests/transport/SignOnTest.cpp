@@ -103,6 +103,8 @@ TEST_F(SignOnTest, WithoutATicketATypedLoginGoesByNtlmWhereItIsOffered) {
 TEST_F(SignOnTest, AServerThatTakesOnlyATicketWithoutOne) {
   const std::string url = servers->Url("krb", "Authenticate.asmx");
   if (SignsOnAsWindowsDoes()) {
+    SKIP_UNDER_WINE("Wine's Kerberos provider signs on with a ticket in the cache only, not with "
+                    "a typed password");
     prompt.logins = {{"alice@TEST.LOOP", "alicepw"}};
     EXPECT_NE(Post(url, "<e/>").find("UserAuthResult"), std::string::npos);
     ASSERT_EQ(prompt.told.size(), 1u);
