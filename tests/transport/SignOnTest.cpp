@@ -114,8 +114,8 @@ TEST_F(SignOnTest, AServerThatTakesOnlyATicketWithoutOne) {
   const auto error = ErrorOf<ESOAPHTTPException>([&] { Post(url, "<e/>"); });
   ASSERT_TRUE(error);
   EXPECT_EQ(error->Message(), "The server localhost:" + url.substr(17, url.find('/', 17) - 17) +
-                                  " asks for a Kerberos sign-on and no Kerberos ticket was found "
-                                  "(kinit gets one) (offered: Negotiate; tried: Negotiate)");
+                                  " asks for a Kerberos sign-on and no Kerberos ticket was found; "
+                                  "kinit gets one (offered: Negotiate; tried: Negotiate)");
   EXPECT_EQ(error->StatusCode(), 401);
   EXPECT_TRUE(prompt.told.empty());
   servers->UseTicket(true);  // a ticket got in the meantime serves the next call
@@ -158,4 +158,28 @@ TEST_F(TransportTest, TheSignOnIsTriedBeforeThePromptAndIsNoRefusedLogin) {
   ASSERT_EQ(told.size(), 1u);
   EXPECT_FALSE(told[0].Refused);
   EXPECT_GE(requestsAtPrompt, 2u) << "the sign-on went first";
+}
+
+// Like a login, the sign-on goes only to the host the call was made to: a host that a redirect
+// points to and that asks for Negotiate gets the prompt at once.
+TEST_F(TransportTest, TheSignOnIsNotOfferedToTheHostARedirectPointsTo) {
+  SetEnvironment("KRB5CCNAME", "FILE:/nonexistent/no-ticket");
+  const std::string challenge = HttpAnswer(
+      "HTTP/1.1 401 Unauthorized", {"WWW-Authenticate: Negotiate", "WWW-Authenticate: NTLM"}, "");
+  LoopbackServer elsewhere({{challenge}, {challenge}});
+  LoopbackServer first({{HttpAnswer("HTTP/1.1 302 Found",
+                                    {"Location: http://localhost:" +
+                                     std::to_string(elsewhere.Port()) + "/doc"},
+                                    "")}});
+  std::size_t requestsAtPrompt = 0;
+  transport.ErrorHandler = [&](const THandlerContext& context) {
+    if (context.Challenged) requestsAtPrompt = elsewhere.Requests().size();
+    return context.Challenged ? THandlerAnswer::Cancelled : THandlerAnswer::GoOn;
+  };
+  transport.SetURL(first.Url("/doc"));
+  std::string document;
+  EXPECT_THROW(transport.FetchDocument(document), EAbort);
+  EXPECT_EQ(requestsAtPrompt, 1u);
+  ASSERT_FALSE(elsewhere.Requests().empty());
+  EXPECT_EQ(elsewhere.Requests()[0].bytes.find("Authorization:"), std::string::npos);
 }

@@ -195,7 +195,7 @@ unsigned long THTTPReqResp::State::LoginSchemesOf(Challenger who) const {
 // that takes no typed login either ends the call, saying why.
 bool THTTPReqResp::State::TrySignOn(Challenger who) {
   const unsigned long offered = AnswerableSchemes(Challenges(who), SupportedSchemes());
-  if (login.SignsOn(who)) {
+  if (login.SignsOn(who) && login.Offers(who, address)) {
     const unsigned long tried = login.Schemes(who);
     login.EndSignOn(who);
     ApplyCredentials();
@@ -203,10 +203,13 @@ bool THTTPReqResp::State::TrySignOn(Challenger who) {
     RaiseLoginEnded(who,
                     LoginSent(who) ? "refused the Kerberos ticket of this user"
                                    : "asks for a Kerberos sign-on and no Kerberos ticket was "
-                                     "found (kinit gets one)",
+                                     "found; kinit gets one",
                     tried);
   }
   if (transfer.tunnelRefused || login.Offers(who, address)) return false;
+  // Like a login, the sign-on goes only to the host the call was made to, not to one a redirect
+  // points to.
+  if (who == Challenger::Server && !EqualsIgnoringAsciiCase(address.Host, callHost)) return false;
   const unsigned long own = offered & SignOnSchemes(CurlFeatures());
   if (own == 0) return false;
   const std::string where =

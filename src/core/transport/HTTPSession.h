@@ -107,6 +107,7 @@ struct THTTPReqResp::State {
   // asked about one.
   int redirects = 0;
   int unattendedRounds = 0;
+  std::string callHost;  // the host the call was made to, before any redirect
 
   SessionSettings Wanted() const;
   bool SettingsChanged() const;

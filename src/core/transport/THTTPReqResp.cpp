@@ -134,6 +134,7 @@ bool THTTPReqResp::State::SettingsChanged() const {
 void THTTPReqResp::State::StartCall() {
   redirects = 0;
   unattendedRounds = 0;
+  callHost = address.Host;
   login.StartCall();
 }
 
