@@ -61,7 +61,8 @@ std::string HeadOf(const ReceivedRequest& request) {
 TEST_F(RedirectTest, AFetchFollowsEveryRedirectStatusToItsFinalLocation) {
   for (const int status : {301, 302, 303, 307, 308}) {
     LoopbackServer target({{XmlAnswer("<doc/>")}});
-    LoopbackServer first({{Redirect(status, "/moved?wsdl")}, {Redirect(status, target.Url("/final"))}});
+    LoopbackServer first(
+        {{Redirect(status, "/moved?wsdl")}, {Redirect(status, target.Url("/final"))}});
     EXPECT_EQ(Fetch(first.Url("/Authenticate.asmx?wsdl")), "<doc/>") << status;
     EXPECT_EQ(transport.URL(), target.Url("/final")) << status;
     ASSERT_EQ(first.Requests().size(), 2u) << status;
@@ -83,10 +84,17 @@ TEST_F(RedirectTest, TenRedirectsInARowAreFollowedAndAnEleventhEndsTheFetch) {
       << error->Message();
   EXPECT_EQ(server.Requests().size(), 11u);
 
-  LoopbackServer ten({{Redirect(302, "/1")}, {Redirect(302, "/2")}, {Redirect(302, "/3")},
-                      {Redirect(302, "/4")}, {Redirect(302, "/5")}, {Redirect(302, "/6")},
-                      {Redirect(302, "/7")}, {Redirect(302, "/8")}, {Redirect(302, "/9")},
-                      {Redirect(302, "/10")}, {XmlAnswer("<doc/>")}});
+  LoopbackServer ten({{Redirect(302, "/1")},
+                      {Redirect(302, "/2")},
+                      {Redirect(302, "/3")},
+                      {Redirect(302, "/4")},
+                      {Redirect(302, "/5")},
+                      {Redirect(302, "/6")},
+                      {Redirect(302, "/7")},
+                      {Redirect(302, "/8")},
+                      {Redirect(302, "/9")},
+                      {Redirect(302, "/10")},
+                      {XmlAnswer("<doc/>")}});
   EXPECT_EQ(Fetch(ten.Url("/0")), "<doc/>");
 }
 
@@ -103,7 +111,8 @@ TEST_F(RedirectTest, HttpToHttpsIsFollowedAndHttpsToHttpRefusedNamingBoth) {
   const auto error = ErrorOf<ESOAPHTTPException>([&] { Fetch(downgrading.Url() + "doc"); });
   ASSERT_TRUE(error);
   EXPECT_EQ(error->Message(), "The redirect from '" + downgrading.Url() + "doc' to '" +
-                                  back.Url("/doc") + "' was refused: it would leave https for http");
+                                  back.Url("/doc") +
+                                  "' was refused: it would leave https for http");
   EXPECT_EQ(error->StatusCode(), 302);
   EXPECT_TRUE(back.Requests().empty());
 }
@@ -125,9 +134,8 @@ TEST_F(RedirectTest, APostIsSentAgainWholeOn307And308AndNamesTheLocationOtherwis
     const std::string url = server.Url("/old.asmx");
     const auto error = ErrorOf<ESOAPHTTPException>([&] { Post(url, "<e/>"); });
     ASSERT_TRUE(error) << status;
-    EXPECT_EQ(error->Message(),
-              "Moved (" + std::to_string(status) + ") - '" + url + "' - Location: '" +
-                  server.Url("/new.asmx") + "'");
+    EXPECT_EQ(error->Message(), "Moved (" + std::to_string(status) + ") - '" + url +
+                                    "' - Location: '" + server.Url("/new.asmx") + "'");
     EXPECT_EQ(error->StatusCode(), status);
     EXPECT_EQ(server.Requests().size(), 1u);
   }
@@ -135,9 +143,9 @@ TEST_F(RedirectTest, APostIsSentAgainWholeOn307And308AndNamesTheLocationOtherwis
 
 TEST_F(RedirectTest, ALoginGoesOnlyToTheServerItWasGivenFor) {
   LoopbackServer other({{XmlAnswer("<doc/>")}});
-  LoopbackServer own({{HttpAnswer("HTTP/1.1 401 Unauthorized",
-                                  {"WWW-Authenticate: Basic realm=\"r\""}, "")},
-                      {Redirect(302, other.Url("/doc"))}});
+  LoopbackServer own(
+      {{HttpAnswer("HTTP/1.1 401 Unauthorized", {"WWW-Authenticate: Basic realm=\"r\""}, "")},
+       {Redirect(302, other.Url("/doc"))}});
   transport.ErrorHandler = [](const THandlerContext& context) {
     if (!context.Challenged) return THandlerAnswer::GoOn;
     context.SetCredentials("alice", "secret");
@@ -160,9 +168,10 @@ TEST_F(RedirectTest, CookiesSetOnAFetchGoWithTheCallsByTheirOwnRules) {
                    {"Content-Type: text/xml", "Set-Cookie: BALANCER=node7; Path=/",
                     "Set-Cookie: Secret=1; Path=/; Secure", "Set-Cookie: Other=1; Path=/else"},
                    "<doc/>")},
-       {HttpAnswer("HTTP/1.1 200 OK",
-                   {"Content-Type: text/xml", "Set-Cookie: ASP.NET_SessionId=abc; path=/; HttpOnly"},
-                   "<a/>")},
+       {HttpAnswer(
+           "HTTP/1.1 200 OK",
+           {"Content-Type: text/xml", "Set-Cookie: ASP.NET_SessionId=abc; path=/; HttpOnly"},
+           "<a/>")},
        {XmlAnswer("<b/>")},
        {XmlAnswer("<c/>")}});
   const auto jar = std::make_shared<TCookieJar>();
@@ -190,15 +199,16 @@ TEST_F(RedirectTest, CookiesSetOnAFetchGoWithTheCallsByTheirOwnRules) {
 
 TEST_F(RedirectTest, ACompressedAnswerIsRefusedSayingSo) {
   for (const bool post : {true, false}) {
-    LoopbackServer server({{HttpAnswer("HTTP/1.1 200 OK",
-                                       {"Content-Type: text/xml", "Content-Encoding: gzip"},
-                                       std::string("\x1f\x8b\x08\x00", 4))}});
+    LoopbackServer server(
+        {{HttpAnswer("HTTP/1.1 200 OK", {"Content-Type: text/xml", "Content-Encoding: gzip"},
+                     std::string("\x1f\x8b\x08\x00", 4))}});
     const std::string url = server.Url("/Authenticate.asmx");
     const auto error = ErrorOf<ESOAPHTTPException>([&] { post ? Post(url, "<e/>") : Fetch(url); });
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->Message().starts_with(
         "The server sent a compressed answer (Content-Encoding: gzip) although none was asked "
-        "for - URL:" + url))
+        "for - URL:" +
+        url))
         << error->Message();
     EXPECT_EQ(HeadOf(server.Requests()[0]).find("Accept-Encoding"), std::string::npos);
   }

@@ -103,8 +103,9 @@ TEST_F(SignOnTest, WithoutATicketATypedLoginGoesByNtlmWhereItIsOffered) {
 TEST_F(SignOnTest, AServerThatTakesOnlyATicketWithoutOne) {
   const std::string url = servers->Url("krb", "Authenticate.asmx");
   if (SignsOnAsWindowsDoes()) {
-    SKIP_UNDER_WINE("Wine's Kerberos provider signs on with a ticket in the cache only, not with "
-                    "a typed password");
+    SKIP_UNDER_WINE(
+        "Wine's Kerberos provider signs on with a ticket in the cache only, not with "
+        "a typed password");
     prompt.logins = {{"alice@TEST.LOOP", "alicepw"}};
     EXPECT_NE(Post(url, "<e/>").find("UserAuthResult"), std::string::npos);
     ASSERT_EQ(prompt.told.size(), 1u);
@@ -167,10 +168,9 @@ TEST_F(TransportTest, TheSignOnIsNotOfferedToTheHostARedirectPointsTo) {
   const std::string challenge = HttpAnswer(
       "HTTP/1.1 401 Unauthorized", {"WWW-Authenticate: Negotiate", "WWW-Authenticate: NTLM"}, "");
   LoopbackServer elsewhere({{challenge}, {challenge}});
-  LoopbackServer first({{HttpAnswer("HTTP/1.1 302 Found",
-                                    {"Location: http://localhost:" +
-                                     std::to_string(elsewhere.Port()) + "/doc"},
-                                    "")}});
+  LoopbackServer first({{HttpAnswer(
+      "HTTP/1.1 302 Found",
+      {"Location: http://localhost:" + std::to_string(elsewhere.Port()) + "/doc"}, "")}});
   std::size_t requestsAtPrompt = 0;
   transport.ErrorHandler = [&](const THandlerContext& context) {
     if (context.Challenged) requestsAtPrompt = elsewhere.Requests().size();

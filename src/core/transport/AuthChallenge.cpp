@@ -109,10 +109,9 @@ unsigned long LoginSchemes(unsigned int features) {
 
 std::string SchemeNames(unsigned long schemes) {
   std::string names;
-  for (const auto& [bit, name] : {std::pair{CURLAUTH_NEGOTIATE, "Negotiate"},
-                                  std::pair{CURLAUTH_NTLM, "NTLM"},
-                                  std::pair{CURLAUTH_DIGEST, "Digest"},
-                                  std::pair{CURLAUTH_BASIC, "Basic"}})
+  for (const auto& [bit, name] :
+       {std::pair{CURLAUTH_NEGOTIATE, "Negotiate"}, std::pair{CURLAUTH_NTLM, "NTLM"},
+        std::pair{CURLAUTH_DIGEST, "Digest"}, std::pair{CURLAUTH_BASIC, "Basic"}})
     if (schemes & bit) names += (names.empty() ? "" : ", ") + std::string(name);
   return names;
 }

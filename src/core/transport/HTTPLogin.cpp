@@ -36,9 +36,13 @@ void HTTPLogin::Apply(CURL* handle, const HTTPAddress& address) {
   const bool ownServer = server && server_.signOn;
   curl_easy_setopt(handle, CURLOPT_HTTPAUTH, server ? server_.schemes : CURLAUTH_BASIC);
   curl_easy_setopt(handle, CURLOPT_USERNAME,
-                   !server ? nullptr : ownServer ? "" : settings_.UserName.c_str());
+                   !server     ? nullptr
+                   : ownServer ? ""
+                               : settings_.UserName.c_str());
   curl_easy_setopt(handle, CURLOPT_PASSWORD,
-                   !server ? nullptr : ownServer ? "" : settings_.Password.c_str());
+                   !server     ? nullptr
+                   : ownServer ? ""
+                               : settings_.Password.c_str());
   if (Holds(Challenger::Proxy)) {
     const bool own = proxy_.signOn;
     curl_easy_setopt(handle, CURLOPT_PROXYAUTH, proxy_.schemes);
@@ -206,14 +210,14 @@ bool THTTPReqResp::State::TrySignOn(Challenger who) {
                                      "found; kinit gets one",
                     tried);
   }
-  if (transfer.tunnelRefused || login.Offers(who, address)) return false;
+  // A login given (for this challenger or another server) is never moved to make room for it.
+  if (transfer.tunnelRefused || login.Holds(who)) return false;
   // Like a login, the sign-on goes only to the host the call was made to, not to one a redirect
   // points to.
   if (who == Challenger::Server && !EqualsIgnoringAsciiCase(address.Host, callHost)) return false;
   const unsigned long own = offered & SignOnSchemes(CurlFeatures());
   if (own == 0) return false;
-  const std::string where =
-      who == Challenger::Proxy ? ChallengerAddress(who) : OriginOf(address);
+  const std::string where = who == Challenger::Proxy ? ChallengerAddress(who) : OriginOf(address);
   if (!login.StartSignOn(who, where, own)) return false;
   ApplyCredentials();
   return true;
@@ -233,11 +237,10 @@ void THTTPReqResp::State::RaiseLoginEnded(Challenger who, const std::string& wha
                                           unsigned long tried) const {
   const bool proxy = who == Challenger::Proxy;
   const auto& challenges = Challenges(who);
-  std::string text = std::string(proxy ? "The proxy " : "The server ") +
-                     ChallengerAddress(who) + " " + what + " (offered: " +
-                     (challenges.empty() ? "none shown" : ChallengeSchemeNames(challenges)) +
-                     "; tried: " + (tried == 0 || tried == CURLAUTH_ANY ? "none" : SchemeNames(tried)) +
-                     ")";
+  std::string text =
+      std::string(proxy ? "The proxy " : "The server ") + ChallengerAddress(who) + " " + what +
+      " (offered: " + (challenges.empty() ? "none shown" : ChallengeSchemeNames(challenges)) +
+      "; tried: " + (tried == 0 || tried == CURLAUTH_ANY ? "none" : SchemeNames(tried)) + ")";
   throw ESOAPHTTPException(text, proxy ? 407 : 401);
 }
 
@@ -271,8 +274,7 @@ THandlerContext THTTPReqResp::State::ContextFor(int errorCode, long statusCode) 
   if (!context.Challenged) return context;
   const Challenger who = ChallengerOf(statusCode);
   context.Realm = ChallengeRealm(Challenges(who));
-  context.Refused = login.Offers(who, address) && !login.SignsOn(who) &&
-                    (LoginSent(who) || transfer.tunnelRefused);
+  context.Refused = login.Offers(who, address) && !login.SignsOn(who) && LoginSent(who);
   if (context.Refused) context.UserName = context.Proxy ? owner.ProxyUserName : owner.UserName;
   context.Server = ChallengerAddress(who);
   context.Encrypted = context.Proxy ? StartsWithIgnoringAsciiCase(owner.Proxy, "https://")

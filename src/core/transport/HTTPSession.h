@@ -4,11 +4,11 @@
 
 #include <array>
 #include <chrono>
-#include <memory>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,7 +69,6 @@ struct SessionSettings {
   std::chrono::milliseconds connectTimeout{};
   TTlsSettings tls;
   std::shared_ptr<TCookieJar> cookies;
-  bool operator==(const SessionSettings&) const = default;
 };
 
 // What a send came to.
@@ -112,7 +111,7 @@ struct THTTPReqResp::State {
   SessionSettings Wanted() const;
   bool SettingsChanged() const;
   void StartCall();
-  void OpenSession(bool forPost);
+  void OpenSession(bool post);
   void CloseSession();
   void ApplyTls();
   void Require(CURLcode code, const char* option) const;

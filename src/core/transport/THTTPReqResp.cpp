@@ -126,9 +126,8 @@ SessionSettings THTTPReqResp::State::Wanted() const {
 // Compared field by field: a copy of the TLS files at every call would cost more than the call.
 bool THTTPReqResp::State::SettingsChanged() const {
   return opened.agent != owner.Agent || opened.proxy != owner.Proxy ||
-         opened.proxyByPass != owner.ProxyByPass ||
-         opened.connectTimeout != owner.ConnectTimeout || !(opened.tls == owner.Tls) ||
-         opened.cookies != owner.Cookies;
+         opened.proxyByPass != owner.ProxyByPass || opened.connectTimeout != owner.ConnectTimeout ||
+         !(opened.tls == owner.Tls) || opened.cookies != owner.Cookies;
 }
 
 void THTTPReqResp::State::StartCall() {
@@ -306,7 +305,8 @@ SendOutcome THTTPReqResp::State::Perform() {
 bool THTTPReqResp::State::Follows(long status) const {
   if (transfer.headers.Location().empty()) return false;
   if (status == 307 || status == 308) return true;
-  return transfer.consult == Consult::OnFailure && (status == 301 || status == 302 || status == 303);
+  return transfer.consult == Consult::OnFailure &&
+         (status == 301 || status == 302 || status == 303);
 }
 
 // Sends the request again to the location the answer points to. A login stays with the origin it
@@ -370,8 +370,8 @@ void THTTPReqResp::State::RaiseStatusError() const {
   const long status = transfer.headers.Status();
   std::string reason = Latin1ToUtf8(transfer.headers.Reason());
   if (reason.find_first_not_of(" \t") == std::string::npos) reason = StandardReason(status);
-  std::string text = (reason.empty() ? "" : reason + " ") + "(" + std::to_string(status) +
-                     ") - '" + WithoutPassword(url) + "'";
+  std::string text = (reason.empty() ? "" : reason + " ") + "(" + std::to_string(status) + ") - '" +
+                     WithoutPassword(url) + "'";
   // A redirect that is not followed says where it points.
   if (const std::string& location = transfer.headers.Location();
       status >= 300 && status < 400 && !location.empty()) {
@@ -427,9 +427,9 @@ int THTTPReqResp::State::OnSeek(void* self, curl_off_t offset, int origin) {
 }
 
 // At the end of the final header block: the handler, a redirect to follow, then the status rule,
-// which ends the transfer before any of the body is read. A challenge met while credentials are held may be
-// answered by libcurl in a further round, so it waits for the end of the transfer, its body
-// dropped.
+// which ends the transfer before any of the body is read. A challenge met while credentials are
+// held may be answered by libcurl in a further round, so it waits for the end of the transfer, its
+// body dropped.
 size_t THTTPReqResp::State::TakeHeader(std::string_view line) {
   try {
     idle.Moved();

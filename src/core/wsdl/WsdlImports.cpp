@@ -71,9 +71,9 @@ bool WsdlImports::SearchOne(const WsdlDocument& document, const xmlNode* import,
   // A document reached through redirects is the document of the location they ended at.
   if (!redirectedTo.empty()) {
     if (std::ranges::find(open_, redirectedTo) != open_.end())
-      throw Exception(LoadFailureMessage(
-          location, "Import cycle: the document is imported again by '" +
-                        WithoutPassword(document.location) + "'"));
+      throw Exception(
+          LoadFailureMessage(location, "Import cycle: the document is imported again by '" +
+                                           WithoutPassword(document.location) + "'"));
     if (!loaded_.insert(redirectedTo).second) return false;
     location = redirectedTo;
   }

@@ -18,7 +18,8 @@ XmlDocPtr LoadWsdlDocument(TStreamLoader& loader, const std::string& location,
     const TStreamLoader::Loaded loaded = loader.LoadFrom(trimmed);
     if (loaded.bytes.empty()) throw Exception("Empty document");
     XmlDocPtr doc = ParseXmlDocument(loaded.bytes);
-    if (redirectedTo && loaded.location != trimmed) *redirectedTo = CanonicalLocation(loaded.location);
+    if (redirectedTo && loaded.location != trimmed)
+      *redirectedTo = CanonicalLocation(loaded.location);
     return doc;
   } catch (const std::exception& failure) {
     // The silent abort too (a login prompt cancelled during the fetch): the call still ends, but
