@@ -118,6 +118,8 @@ def stop(*_):
 
 
 signal.signal(signal.SIGTERM, stop)
+# A failure while setting up stops what was started too.
+sys.excepthook = lambda kind, value, trace: (sys.__excepthook__(kind, value, trace), stop())
 for attempt in range(100):  # the KDC takes a moment to listen
     if subprocess.run(["kinit", "alice"], input=b"alicepw\n", env=env, stdout=subprocess.DEVNULL,
                       stderr=subprocess.DEVNULL).returncode == 0:
