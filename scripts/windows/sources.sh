@@ -23,10 +23,13 @@ apt_private() {
   return 0
 }
 
-# Refreshes the private source lists when they are missing or a day old.
+# Refreshes the private source lists when they are missing or a day old. The archive is the one
+# the machine's own apt uses (its mirror or proxy, see scripts/lib/debian-mirror.py).
 refresh_source_lists() {
   mkdir -p "$WIN_APT/lists/partial" "$WIN_APT/cache/archives/partial"
-  echo 'deb-src http://deb.debian.org/debian bookworm main' >"$WIN_APT/sources.list"
+  local mirror
+  mirror=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../lib/debian-mirror.py") || return 1
+  echo "deb-src $mirror bookworm main" >"$WIN_APT/sources.list"
   if [[ -z $(find "$WIN_APT/lists" -name '*Sources*' -mtime -1 -print -quit) ]]; then
     apt_private apt-get update -qq -o DPkg::Lock::Timeout=600
   fi

@@ -11,7 +11,7 @@ class TStreamLoader {
   std::string Password;
   std::string Proxy;
   // The most bytes a document may have, a file's or a fetched one's; read at each load.
-  ByteLimit MaxDocumentSize = DefaultAnswerLimit;
+  ByteLimit MaxDocumentSize = DefaultDocumentLimit;
 
   struct Loaded {
     std::string bytes;
