@@ -3,7 +3,7 @@
 // TEST.LOOP on loopback and Apache httpd with mod_auth_gssapi, Kerberos and NTLM (gss-ntlmssp),
 // each run in the foreground in a folder of its own and stopped by its pid with the object.
 // Sites: "nego" offers Negotiate and NTLM (IIS's default), "krb" Negotiate alone, "ntlm" NTLM
-// alone. The realm's user is alice, password alicepw; the NTLM user is TESTDOM\bob, password
+// alone, "deny" Negotiate alone and lets no user of the realm in. The realm's user is alice, password alicepw; the NTLM user is TESTDOM\bob, password
 // bobpw.
 
 #include <string>

@@ -12,6 +12,7 @@ Sites (paths) at http://localhost:PORT:
   /nego/  Negotiate and NTLM offered, as IIS does by default
   /krb/   Negotiate alone
   /ntlm/  NTLM alone
+  /deny/  Negotiate alone, and no user of the realm may pass
 Each answers a GET of "...?wsdl" with the recorded WSDL document of the ASP.NET service (its
 addresses moved to the site), another GET with <ok user="NAME"/> naming the signed-on user, and
 a POST with the recorded answer of the sample person.
@@ -133,7 +134,7 @@ with open(os.path.join(CAPTURED, "wsdl.xml"), "rb") as f:
 with open(os.path.join(CAPTURED, "person.xml"), "rb") as f:
     person = f.read()
 os.makedirs(os.path.join(folder, "www"), exist_ok=True)
-for site in ("nego", "krb", "ntlm"):
+for site in ("nego", "krb", "ntlm", "deny"):
     with open(os.path.join(folder, "www", site + ".wsdl"), "wb") as f:
         f.write(wsdl.replace(b"http://127.0.0.1:39681/", b"http://localhost:%d/%s/"
                              % (0, site.encode())))
@@ -150,14 +151,15 @@ printf 'Content-Type: text/xml; charset=utf-8\\r\\nContent-Length: %d\\r\\n\\r\\
 """, 0o755)
 modules = "/usr/lib/apache2/modules"
 sites = ""
-for site in ("nego", "krb", "ntlm"):
+for site, users in (("nego", "valid-user"), ("krb", "valid-user"), ("ntlm", "valid-user"),
+                    ("deny", "user nobody@TEST.LOOP")):
     sites += f"""<Location /{site}/>
   AuthType GSSAPI
   AuthName "{site}"
   GssapiAllowedMech krb5
   GssapiAllowedMech ntlmssp
   GssapiConnectionBound On
-  Require valid-user
+  Require {users}
 </Location>
 """
 write("httpd.conf", f"""ServerRoot {folder}
@@ -179,7 +181,7 @@ StartServers 2
 MinSpareServers 1
 MaxSpareServers 4
 KeepAliveTimeout 10
-ScriptAliasMatch ^/(nego|krb|ntlm)/ {folder}/answer.cgi
+ScriptAliasMatch ^/(nego|krb|ntlm|deny)/ {folder}/answer.cgi
 {sites}""")
 children.append(subprocess.Popen(["apache2", "-f", os.path.join(folder, "httpd.conf"),
                                   "-DFOREGROUND"], env=env, stdout=subprocess.DEVNULL,
@@ -272,7 +274,7 @@ def relay(client, port):
         if answer is None:
             break
         answer_body = read_body(answers, answer)
-        dropped = {b"krb": b"ntlm", b"ntlm": b"negotiate"}.get(site)
+        dropped = {b"krb": b"ntlm", b"deny": b"ntlm", b"ntlm": b"negotiate"}.get(site)
         kept = [line for line in answer
                 if not (dropped and re.match(rb"(?i)www-authenticate:\s*" + dropped, line))]
         client.sendall(b"".join(kept) + answer_body)

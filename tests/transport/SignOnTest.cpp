@@ -97,10 +97,10 @@ TEST_F(SignOnTest, WithoutATicketATypedLoginGoesByNtlmWhereItIsOffered) {
   EXPECT_EQ(own.told.size(), 1u);
 }
 
-// With GSS-API a server that takes only a ticket ends the call when there is none, with no
-// prompt: a typed password cannot be offered by Negotiate there. On Windows the prompt comes,
-// and the typed login signs on by Negotiate.
-TEST_F(SignOnTest, AServerThatTakesOnlyATicketWithoutOne) {
+// With GSS-API a server that takes only a ticket ends the call, with no prompt, when there is
+// none or when it refuses the one there is: a typed password cannot be offered by Negotiate
+// there. On Windows the prompt comes, and the typed login signs on by Negotiate.
+TEST_F(SignOnTest, AServerThatTakesOnlyATicketEndsTheCallSayingWhy) {
   const std::string url = servers->Url("krb", "Authenticate.asmx");
   if (SignsOnAsWindowsDoes()) {
     SKIP_UNDER_WINE(
@@ -121,6 +121,14 @@ TEST_F(SignOnTest, AServerThatTakesOnlyATicketWithoutOne) {
   EXPECT_TRUE(prompt.told.empty());
   servers->UseTicket(true);  // a ticket got in the meantime serves the next call
   EXPECT_NE(Post(url, "<e/>").find("UserAuthResult"), std::string::npos);
+
+  const std::string denied = servers->Url("deny", "Authenticate.asmx");
+  const auto refused = ErrorOf<ESOAPHTTPException>([&] { Post(denied, "<e/>"); });
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->Message(), "The server localhost:" + url.substr(17, url.find('/', 17) - 17) +
+                                    " refused the Kerberos ticket of this user (offered: "
+                                    "Negotiate; tried: Negotiate)");
+  EXPECT_TRUE(prompt.told.empty());
 }
 
 // What a build hands libcurl for the user's own sign-on: GSS-API signs on by Negotiate alone and
