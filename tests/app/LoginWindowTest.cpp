@@ -19,6 +19,7 @@
 #include "FormDriver.h"
 #include "LoopbackServer.h"
 #include "MessageBoxWatcher.h"
+#include "SignOnServer.h"
 #include "Unit1.h"
 
 namespace {
@@ -148,6 +149,20 @@ TEST_F(LoginWindowTest, AnEmptyLoginIsAskedAgainAfterEachRefusal) {
   EXPECT_TRUE(driver.Seen()[1].lines.join("\n").contains("refused"));
   EXPECT_TRUE(driver.Seen()[2].lines.join("\n").contains("refused"));
   EXPECT_EQ(service_->Requests().size(), 3u);
+}
+
+// Windows sign-on at Apache with mod_auth_gssapi (Negotiate and NTLM offered, as IIS does): the
+// user's Kerberos ticket serves the fetch and the call, and no dialog opens.
+TEST(SignOnWindowTest, AKerberosTicketSignsOnWithNoDialog) {
+  const SignOnServer servers;
+  servers.UseTicket(true);
+  TForm1 form(servers.Url("nego", "Authenticate.asmx?wsdl"));
+  MessageBoxWatcher boxes;
+  DialogDriver driver{};
+  ClickWith(form, "10001");
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(OutputFields(form)[2], QString::fromUtf8("张三"));
+  EXPECT_TRUE(driver.Seen().empty());
 }
 
 // A WSDL location that has moved, behind a load balancer that pins the client with a cookie: the

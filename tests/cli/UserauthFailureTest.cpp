@@ -9,6 +9,7 @@
 #include "AuthServerProcess.h"
 #include "CapturedPeer.h"
 #include "LoopbackServer.h"
+#include "SignOnServer.h"
 #include "SoapAnswers.h"
 #include "UserauthFiles.h"
 #include "UserauthProcess.h"
@@ -153,6 +154,23 @@ TEST(UserauthWire, FollowsTheFetchsRedirectSendsItsCookieAndNamesACompressedAnsw
                          "none was asked for"),
             std::string::npos)
       << end.out;
+}
+
+// Windows sign-on at Apache with mod_auth_gssapi: a Kerberos ticket serves the WSDL fetch and
+// the calls with no prompt; a server that takes only a ticket says none was found.
+TEST(UserauthWire, SignsOnWithTheUsersKerberosTicketWithNoPrompt) {
+  const SignOnServer servers;
+  const std::string wsdl = servers.Url("krb", "Authenticate.asmx?wsdl");
+  const UserauthEnd without = RunUserauth({"--wsdl-location", wsdl, "--format", "tsv", "a"});
+  EXPECT_EQ(without.status, 3) << "the WSDL document could not be loaded";
+  EXPECT_NE(without.out.find("asks for a Kerberos sign-on and no Kerberos ticket was found; kinit "
+                             "gets one (offered: Negotiate; tried: Negotiate)"),
+            std::string::npos)
+      << without.out;
+  servers.UseTicket(true);
+  const UserauthEnd with = RunUserauth({"--wsdl-location", wsdl, "--format", "tsv", "a", "b"});
+  EXPECT_EQ(with.status, 0) << with.out << with.err;
+  EXPECT_EQ(CountOf(with.out, "\t0\t"), 2u) << with.out;
 }
 
 TEST(UserauthFailure, ProgressIsOneLineRedrawnOnATerminalAndGoneAtTheEnd) {
