@@ -169,6 +169,41 @@ TEST_F(TransportTest, TheSignOnIsTriedBeforeThePromptAndIsNoRefusedLogin) {
   EXPECT_GE(requestsAtPrompt, 2u) << "the sign-on went first";
 }
 
+// A proxy that asks for Negotiate is met with the user's sign-on first too.
+TEST_F(TransportTest, AProxyThatOffersNegotiateGetsTheSignOnBeforeThePrompt) {
+  SetEnvironment("KRB5CCNAME", "FILE:/nonexistent/no-ticket");
+  const std::string challenge = HttpAnswer("HTTP/1.1 407 Proxy Authentication Required",
+                                           {"Proxy-Authenticate: Negotiate"}, "");
+  LoopbackServer proxy({{challenge}, {challenge}, {challenge}});
+  transport.Proxy = proxy.Url("");
+  std::vector<THandlerContext> told;
+  std::size_t requestsAtPrompt = 0;
+  transport.ErrorHandler = [&](const THandlerContext& context) {
+    if (!context.Challenged) return THandlerAnswer::GoOn;
+    told.push_back(context);
+    requestsAtPrompt = proxy.Requests().size();
+    return THandlerAnswer::Cancelled;
+  };
+  if (SignsOnAsWindowsDoes()) {
+    EXPECT_THROW(Post("http://service.invalid/Authenticate.asmx", "<e/>"), EAbort);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].Proxy);
+    EXPECT_FALSE(told[0].Refused);
+  } else {
+    // Negotiate alone takes no typed login here: no prompt, and the message says why.
+    const auto error = ErrorOf<ESOAPHTTPException>(
+        [&] { Post("http://service.invalid/Authenticate.asmx", "<e/>"); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Message(), "The proxy 127.0.0.1:" + std::to_string(proxy.Port()) +
+                                    " asks for a Kerberos sign-on and no Kerberos ticket was "
+                                    "found; kinit gets one (offered: Negotiate; tried: Negotiate)");
+    EXPECT_EQ(error->StatusCode(), 407);
+    EXPECT_TRUE(told.empty());
+  }
+  EXPECT_GE(SignsOnAsWindowsDoes() ? requestsAtPrompt : proxy.Requests().size(), 2u)
+      << "the sign-on went first";
+}
+
 // Like a login, the sign-on goes only to the host the call was made to: a host that a redirect
 // points to and that asks for Negotiate gets the prompt at once.
 TEST_F(TransportTest, TheSignOnIsNotOfferedToTheHostARedirectPointsTo) {
