@@ -11,7 +11,7 @@ BUILD_DIR=${BUILD_DIR:-build-windows}
 scripts/setup.sh g++-mingw-w64-x86-64-posix wine64 fonts-wine dpkg-dev
 
 mapfile -t prefixes < <(scripts/windows/deps.sh)
-[[ ${#prefixes[@]} -eq 5 ]] || { echo "the Windows libraries were not all built" >&2; exit 1; }
+[[ ${#prefixes[@]} -eq 6 ]] || { echo "the Windows libraries were not all built" >&2; exit 1; }
 prefix_list=$(IFS=';'; echo "${prefixes[*]}")
 
 # The preset windows-cross holds the settings (CMakePresets.json).

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows libraries the program needs from Debian's source packages (libxml2, libcurl
-# with Schannel, OpenSSL's libcrypto, GoogleTest, Qt 6) and prints the install folder of each,
-# one a line. A library already built for the same source version is reused. Arguments: the
-# libraries to build (libxml2 curl openssl gtest qt), all five by default.
+# with Schannel, OpenSSL's libcrypto, GoogleTest, Qt 6, inih) and prints the install folder of
+# each, one a line. A library already built for the same source version is reused. Arguments:
+# the libraries to build (libxml2 curl openssl gtest qt inih), all six by default.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sources.sh"
@@ -62,6 +62,36 @@ configure_qt() {
   return 0
 }
 
+# inih, the settings files' parser: the one C file built as Debian builds it for Linux (its
+# defaults, and handlers given the line number, see cmake/Inih.cmake), from the suite named in
+# INIH_SUITE, as the mirror answers 404 for bookworm's source of it.
+INIH_SUITE=trixie
+configure_inih() {
+  x86_64-w64-mingw32-gcc-posix -O2 -Wall -DINI_HANDLER_LINENO=1 -c "$1/src/ini.c" -o ini.o
+  x86_64-w64-mingw32-ar rcs libinih.a ini.o
+  install -D -m 644 libinih.a "$2/lib/libinih.a"
+  install -D -m 644 "$1/src/ini.h" "$2/include/ini.h"
+  return 0
+}
+
+# build_inih: build_cached for inih, with source lists of INIH_SUITE in a folder of their own
+# (sources.sh's apt calls read WIN_APT).
+build_inih() {
+  local WIN_APT=$WIN_CACHE/apt-$INIH_SUITE lock mirror
+  mkdir -p "$WIN_APT/lists/partial" "$WIN_APT/cache/archives/partial"
+  exec {lock}>"$WIN_APT.lock"
+  flock -w 900 "$lock" || { echo "gave up waiting for the $INIH_SUITE source lists" >&2; return 1; }
+  mirror=$(python3 "$here/../lib/debian-mirror.py") || return 1
+  echo "deb-src $mirror $INIH_SUITE main" >"$WIN_APT/sources.list"
+  if [[ -z $(find "$WIN_APT/lists" -maxdepth 1 -type f -name '*Sources*' -mtime -1 -print -quit) ]]
+  then
+    apt_private apt-get update -qq -o DPkg::Lock::Timeout=600
+  fi
+  exec {lock}>&-
+  build_cached inih libinih
+  return 0
+}
+
 # build_cached NAME PACKAGE: builds library NAME from source package PACKAGE once per source
 # version and recipe (the text of configure_NAME), into a folder named for both.
 build_cached() {
@@ -98,12 +128,12 @@ build_cached() {
 }
 
 declare -A PACKAGE_OF=([libxml2]=libxml2 [curl]=curl [openssl]=openssl [gtest]=googletest
-  [qt]=qt6-base)
+  [qt]=qt6-base [inih]=libinih)
 mkdir -p "$WIN_CACHE"
 refresh_source_lists
-for name in "${@:-libxml2 curl openssl gtest qt}"; do
+for name in "${@:-libxml2 curl openssl gtest qt inih}"; do
   for one in $name; do
     [[ -n ${PACKAGE_OF[$one]:-} ]] || { echo "unknown library: $one" >&2; exit 2; }
-    build_cached "$one" "${PACKAGE_OF[$one]}"
+    if [[ $one == inih ]]; then build_inih; else build_cached "$one" "${PACKAGE_OF[$one]}"; fi
   done
 done

@@ -2,9 +2,26 @@
 
 #include "IniParse.h"
 
-static_assert(INI_MAX_LINE == IniMaxLine && INI_ALLOW_MULTILINE && INI_ALLOW_BOM &&
-              INI_ALLOW_INLINE_COMMENTS && !INI_HANDLER_LINENO);
+// Debian's build gives the handler the line number too (cmake/Inih.cmake).
+static_assert(INI_HANDLER_LINENO && INI_MAX_LINE == IniMaxLine && INI_ALLOW_MULTILINE &&
+              INI_ALLOW_BOM && INI_ALLOW_INLINE_COMMENTS && !INI_STOP_ON_FIRST_ERROR);
+
+namespace {
+
+struct Call {
+  IniHandler handler;
+  void* user;
+};
+
+int WithoutLineNumber(void* user, const char* section, const char* name, const char* value,
+                      int /*line*/) {
+  const Call& call = *static_cast<const Call*>(user);
+  return call.handler(call.user, section, name, value);
+}
+
+}  // namespace
 
 int ParseIni(IniReader reader, void* stream, IniHandler handler, void* user) {
-  return ini_parse_stream(reader, stream, handler, user);
+  Call call{handler, user};
+  return ini_parse_stream(reader, stream, WithoutLineNumber, &call);
 }

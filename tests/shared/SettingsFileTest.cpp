@@ -63,7 +63,7 @@ TEST_F(SettingsFiles, GiveTheServiceSettingsWithFileNamesFromTheirFolder) {
   EXPECT_EQ(settings.clientCertificate, In("c.p12"));  // an absolute name as it is
 }
 
-// Where inih's dialect has turns of its own; the Windows build's reader takes them alike.
+// Where inih's dialect has turns of its own, on every system alike.
 TEST_F(SettingsFiles, ReadInihsDialect) {
   ProgramSettings settings;
   const SettingsFileRead read = ReadSettingsFile(
