@@ -1,10 +1,12 @@
 #pragma once
 // The INI parser of the settings files: inih's ini_parse_stream (Debian's libinih, on Windows
-// built from the same source with the same options), whose dialect is "[section]",
+// built from Debian's source with the same options), whose dialect is "[section]",
 // "name = value" or "name: value", ";" and "#" comment lines, " ;" comments after a value, a
 // UTF-8 byte-order mark, an indented line continuing the value above, lines of at most
-// IniMaxLine - 1 bytes. The handler is called for each value and returns 0 to refuse it; the
-// result is the number of the first line at fault, 0 for none.
+// IniMaxLine - 1 bytes. One turn differs by version: bookworm's inih 55 keeps a " ;" comment
+// on a continuing line in the value, 59 (trixie's, the Windows build's) drops it. The handler is
+// called for each value and returns 0 to refuse it; the result is the number of the first line
+// at fault, 0 for none.
 
 using IniReader = char* (*)(char* buffer, int size, void* stream);
 using IniHandler = int (*)(void* user, const char* section, const char* name, const char* value);
