@@ -2,9 +2,8 @@
 
 #include "IniParse.h"
 
-// Debian's build gives the handler the line number too (cmake/Inih.cmake).
-static_assert(INI_HANDLER_LINENO && INI_MAX_LINE == IniMaxLine && INI_ALLOW_MULTILINE &&
-              INI_ALLOW_BOM && INI_ALLOW_INLINE_COMMENTS && !INI_STOP_ON_FIRST_ERROR);
+static_assert(INI_MAX_LINE == IniMaxLine && INI_ALLOW_MULTILINE && INI_ALLOW_BOM &&
+              INI_ALLOW_INLINE_COMMENTS && !INI_STOP_ON_FIRST_ERROR);
 
 namespace {
 
@@ -13,8 +12,14 @@ struct Call {
   void* user;
 };
 
+// The handler as inih calls it: with the line number too where it was built so, as Debian
+// builds it (cmake/Inih.cmake).
+#if INI_HANDLER_LINENO
 int WithoutLineNumber(void* user, const char* section, const char* name, const char* value,
                       int /*line*/) {
+#else
+int WithoutLineNumber(void* user, const char* section, const char* name, const char* value) {
+#endif
   const Call& call = *static_cast<const Call*>(user);
   return call.handler(call.user, section, name, value);
 }
