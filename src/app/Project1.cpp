@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "Authenticate.h"
 #include "CommandLine.h"
@@ -16,6 +15,7 @@
 #include "TlsAtStart.h"
 #include "Translations.h"
 #include "Unit1.h"
+#include "platform/ProgramStart.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ void StartApplication(std::optional<TApplication>& application, int& argc, char*
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  ReachParentConsole();
+  const CommandLine line = ParseCommandLine(CommandArguments(argc, argv));
   switch (line.action) {
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:
@@ -91,6 +92,7 @@ int main(int argc, char* argv[]) {
   if (!application) StartApplication(application, qtArgc, argv);
 
   TForm1 Form1(line.settings.wsdlLocation);
+  UseScalableFont(Form1);
   Form1.HTTPRIO1().SetTls(tls);
   Form1.show();
   return application->exec();
