@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "Errors.h"
+#include "platform/SystemCertificates.h"
 #include "platform/Utf8Path.h"
 
 namespace {
@@ -100,7 +101,7 @@ bool IsPkcs12(const std::string& bytes) {
 
 std::string SystemCAStore() {
   const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-  return info && info->cainfo ? info->cainfo : "/etc/ssl/certs/ca-certificates.crt";
+  return info && info->cainfo ? info->cainfo : platform::SystemCAFile();
 }
 
 std::string TrustedBundle(const std::string& storeFile, const std::string& extraFile) {

@@ -6,7 +6,8 @@
 
 #include "transport/TlsSettings.h"
 
-// The CA store libcurl was built to trust (on Debian /etc/ssl/certs/ca-certificates.crt).
+// The CA file libcurl was built to trust (on Debian /etc/ssl/certs/ca-certificates.crt); empty
+// on Windows, whose CAs are in its certificate store.
 std::string SystemCAStore();
 
 // The certificates of the store file (none when it cannot be read) followed by those of
