@@ -18,9 +18,18 @@ PrivateCA::PrivateCA() {
   RunToEnd({"openssl", "pkey", "-in", File("client.key"), "-aes256", "-passout", pass, "-out",
             File("client-locked.key")});
   RunToEnd({"sh", "-c", "cat \"$0.crt\" \"$0-locked.key\" > \"$0-locked.pem\"", File("client")});
-  for (const auto& [name, password] : {std::pair{"client.p12", pass}, {"client-open.p12", "pass:"}})
-    RunToEnd({"openssl", "pkcs12", "-export", "-in", File("client.crt"), "-inkey",
-              File("client.key"), "-passout", password, "-out", File(name)});
+  for (const auto& [name, password] : {std::pair{"client.p12", pass}, {"client-open.p12", "pass:"}}) {
+    std::vector<std::string> command{"openssl", "pkcs12", "-export", "-in", File("client.crt"),
+                                     "-inkey", File("client.key"), "-passout", password,
+                                     "-out", File(name)};
+#ifdef _WIN32
+    // Triple DES with SHA-1, the form every Windows and Wine's crypt32 import (Wine refuses
+    // OpenSSL 3's default of AES with an SHA-256 MAC).
+    command.insert(command.end(), {"-certpbe", "PBE-SHA1-3DES", "-keypbe", "PBE-SHA1-3DES",
+                                   "-macalg", "sha1"});
+#endif
+    RunToEnd(command);
+  }
 }
 
 PrivateCA::~PrivateCA() { std::filesystem::remove_all(directory_); }

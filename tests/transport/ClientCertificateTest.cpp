@@ -12,7 +12,6 @@
 #include "PrivateCA.h"
 #include "TlsServerProcess.h"
 #include "TransportTest.h"
-#include "UnderWine.h"
 #include "transport/TlsFiles.h"
 
 namespace {
@@ -66,6 +65,7 @@ TEST_F(TransportTest, AServerThatRequiresAClientCertificateGetsEveryForm) {
       {.file = "client.p12", .passphrase = PrivateCA::Passphrase},
       {.file = "client-open.p12", .passphrase = ""},
   };
+  int run = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
 #ifdef _WIN32
@@ -74,16 +74,13 @@ TEST_F(TransportTest, AServerThatRequiresAClientCertificateGetsEveryForm) {
                 << ": Schannel takes a client certificate as PKCS#12 only\n";
       continue;
     }
-    if (UnderWine()) {
-      std::cout << "not run under Wine: " << c.file
-                << ": Wine's crypt32 does not import OpenSSL 3's PKCS#12 files\n";
-      continue;
-    }
 #endif
     transport.Tls.ClientCertificate = Unlocked(c.file, c.passphrase);
     transport.SetURL({});  // a new session takes the settings
     EXPECT_EQ(Post(HttpsUrl(*server), "<e/>"), "<tls/>");
+    ++run;
   }
+  if (run == 0) GTEST_SKIP() << "no form of the certificate could be tried";
 }
 
 TEST(TlsFiles, APassphraseOpensOnlyTheCertificateItLocks) {
