@@ -18,5 +18,6 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${AUTH_WINDOWS_JOBS:-6}" "
 # The cases Wine (or Windows) cannot show, each with its reason.
 grep -hoE 'not run (under Wine|on Windows): .*' "$BUILD_DIR/Testing/Temporary/LastTest.log" |
   sort | uniq -c >&2 || true
-scripts/windows/programs_test.sh "$BUILD_DIR/dist" || status=$?
+scripts/windows/programs_test.sh "$BUILD_DIR/dist" "$BUILD_DIR"/AuthenticateClient-*-setup.exe ||
+  status=$?
 exit $status

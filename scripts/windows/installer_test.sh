@@ -1,0 +1,40 @@
+# The installer under Wine (sourced by programs_test.sh, in its prefix and with its helpers):
+# a silent per-machine install with the service's location, the Start-menu shortcut starting
+# the window with the location from the settings file, and the uninstaller removing it all.
+# $installer names the installer to test.
+
+echo "The installer: silent install, the shortcut, uninstall"
+drive_c=$WINEPREFIX/drive_c
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\AuthenticateClient'
+shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Authenticate Client.lnk"
+settings="$drive_c/ProgramData/AuthenticateClient/settings.ini"
+timeout 120 "$WINE" "$installer" /S "/WSDL=$url" >/dev/null 2>&1 || true
+check "the programs installed" "Project1.exe Uninstall.exe userauth.exe" \
+  "$(LC_ALL=C ls "$drive_c/Program Files/AuthenticateClient" 2>/dev/null | paste -sd' ')"
+check "the Start-menu shortcut" "Authenticate Client.lnk" "$(ls "$shortcut" 2>/dev/null)"
+entry=$("$WINE" reg query "$uninstall_key" 2>/dev/null | tr -d '\r')
+check "the uninstall entry: its version" "DisplayVersion    REG_SZ    1.0.0" "$entry"
+check "the uninstall entry: its publisher" "Publisher    REG_SZ    " "$entry"
+check "the uninstall entry: a quiet uninstall" 'Uninstall.exe" /AllUsers /S' "$entry"
+check "the machine's settings file holds the location" \
+  "[Service]"$'\r\n'"WSDLLocation=$url"$'\r' "$(cat "$settings" 2>/dev/null)"
+
+# The shortcut as Explorer starts it: the window gets no arguments, only the settings file.
+"$WINE" start /unix "$shortcut" >/dev/null 2>&1 &
+disown
+await_window 'Web Service' && check "the shortcut starts the window" "调用C#的Web Service" \
+  "$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME)"
+end_windows
+
+timeout 120 "$WINE" 'C:\Program Files\AuthenticateClient\Uninstall.exe' /S >/dev/null 2>&1 || true
+# The uninstaller runs from a copy of itself and returns at once: wait (30 s at most) for it.
+for _ in $(seq 300); do
+  [[ -e $drive_c/Program\ Files/AuthenticateClient || -e $shortcut ]] || break
+  sleep 0.1
+done
+timeout 30 "$WINESERVER" -w 2>/dev/null || true
+check "the uninstaller removed the programs, the shortcut and the settings" "nothing left" \
+  "$(ls -d "$drive_c/Program Files/AuthenticateClient" "$shortcut" "$settings" \
+       "$drive_c/ProgramData/AuthenticateClient" 2>/dev/null || echo nothing left)"
+check "the uninstaller removed its entry" "nothing left" \
+  "$("$WINE" reg query "$uninstall_key" >/dev/null 2>&1 && echo "$uninstall_key" || echo nothing left)"
