@@ -12,6 +12,7 @@
 #include "PrivateCA.h"
 #include "TlsServerProcess.h"
 #include "TransportTest.h"
+#include "UnderWine.h"
 #include "transport/TlsFiles.h"
 
 namespace {
@@ -63,6 +64,7 @@ TEST_F(TransportTest, AServerThatRequiresAClientCertificateGetsEveryForm) {
       {.file = "client.pem", .passphrase = ""},
       {.file = "client-locked.pem", .passphrase = PrivateCA::Passphrase},
       {.file = "client.p12", .passphrase = PrivateCA::Passphrase},
+      {.file = "client-ascii.p12", .passphrase = PrivateCA::AsciiPassphrase},
       {.file = "client-open.p12", .passphrase = ""},
   };
   int run = 0;
@@ -72,6 +74,11 @@ TEST_F(TransportTest, AServerThatRequiresAClientCertificateGetsEveryForm) {
     if (std::string_view(c.file).ends_with(".pem")) {
       std::cout << "not run on Windows: " << c.file
                 << ": Schannel takes a client certificate as PKCS#12 only\n";
+      continue;
+    }
+    if (UnderWine() && std::string_view(c.file) == "client.p12") {
+      std::cout << "not run under Wine: " << c.file
+                << ": Wine's crypt32 opens no PKCS#12 file whose passphrase is outside ASCII\n";
       continue;
     }
 #endif
