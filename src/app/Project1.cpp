@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Authenticate.h"
 #include "CommandLine.h"
 #include "ErrorDisplay.h"
 #include "PassphraseDialog.h"
 #include "ProgramTitle.h"
+#include "QtOptions.h"
 #include "TlsAtStart.h"
 #include "Translations.h"
 #include "Unit1.h"
@@ -42,10 +44,9 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-// The application with the program's title, icon and translations. Qt gets no options of its own
-// from the command line: `argc` is 1 and must outlive the application.
-void StartApplication(std::optional<TApplication>& application, int& argc, char* argv[]) {
-  application.emplace(argc, argv);
+// The application with the program's title, icon and translations, given Qt's own options.
+void StartApplication(std::optional<TApplication>& application, QtArguments& qt) {
+  application.emplace(qt.Count(), qt.Values());
   // The title captions the error boxes. Set as the name, not the display name, which the
   // window system would append to the window's own caption.
   QApplication::setApplicationName(ProgramTitle(QApplication::applicationFilePath()));
@@ -58,7 +59,9 @@ void StartApplication(std::optional<TApplication>& application, int& argc, char*
 
 int main(int argc, char* argv[]) {
   ReachParentConsole();
-  const CommandLine line = ParseCommandLine(CommandArguments(argc, argv));
+  std::vector<std::string> args = CommandArguments(argc, argv);
+  QtArguments qt(argv[0], TakeQtOptions(args));
+  const CommandLine line = ParseCommandLine(args);
   switch (line.action) {
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:
@@ -72,10 +75,9 @@ int main(int argc, char* argv[]) {
   }
   // The window system starts only once the passphrase dialog or the window needs it, so a TLS
   // file that cannot be used is reported without it.
-  int qtArgc = 1;
   std::optional<TApplication> application;
   const auto ask = [&](const std::string& file, bool refused) {
-    if (!application) StartApplication(application, qtArgc, argv);
+    if (!application) StartApplication(application, qt);
     return AskPassphraseInDialog(file, refused);
   };
   TTlsSettings tls;
@@ -89,7 +91,7 @@ int main(int argc, char* argv[]) {
       return 1;  // the certificate the user asked for cannot be shown
   }
   RegisterAuthenticateSoap(line.settings.targetNamespace);
-  if (!application) StartApplication(application, qtArgc, argv);
+  if (!application) StartApplication(application, qt);
 
   TForm1 Form1(line.settings.wsdlLocation);
   UseScalableFont(Form1);

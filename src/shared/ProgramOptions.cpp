@@ -1,8 +1,9 @@
 #include "ProgramOptions.h"
 
 #include "Authenticate.h"
-#include "text/Utf8Text.h"
-#include "wsdl/WsdlLocation.h"
+#include "SettingRefusals.h"
+#include "SettingsFile.h"
+#include "SettingsPlaces.h"
 
 namespace {
 
@@ -19,14 +20,31 @@ constexpr std::string_view ServiceUsage =
 
 constexpr std::string_view InfoUsage =
     "  --help                    show this text and exit\n"
-    "  --version                 show the version and exit\n";
+    "  -V, --version             show the version and exit\n";
 
-std::string UsageOf(const ProgramLine& program) {
+constexpr std::string_view FilesUsage =
+    "\nSettings not given here are read from these files when they are there, a later file\n"
+    "winning over an earlier one; the settings of their [Service] section are WSDLLocation,\n"
+    "TargetNamespace, CAFile and ClientCertificate (a relative file name is taken from the\n"
+    "file's folder). No password is read from a file.\n";
+
+// The settings files in the order read, and what each gave.
+std::string FilesOf(const std::vector<SettingsFileRead>& files) {
+  std::string list(FilesUsage);
+  for (const SettingsFileRead& file : files)
+    list += "  " + file.name + (file.found ? " (" + WhatFileGave(file) + ")" : "") + "\n";
+  return list;
+}
+
+std::string UsageOf(const ProgramLine& program, const std::vector<SettingsFileRead>& files) {
   std::string usage = "Usage: " + std::string(program.program) + " " +
                       std::string(program.synopsis) + "\n\n" + std::string(program.purpose) +
                       "\n\n" + std::string(ServiceUsage);
   for (const ValueOption& option : program.ownOptions) usage += option.usage;
-  return usage + std::string(InfoUsage);
+  for (const FlagOption& option : program.ownFlags) usage += option.usage;
+  usage += std::string(InfoUsage) + FilesOf(files);
+  if (!program.details.empty()) usage += "\n" + std::string(program.details);
+  return usage;
 }
 
 // Where the value of the option `name` goes, or null when no option has that name.
@@ -41,17 +59,23 @@ std::string* ValueSlot(std::string_view name, ProgramSettings& settings,
   return nullptr;
 }
 
-// Why the settings cannot be used, or empty when they can. A blank location would be read as
-// the file name "", and bytes that are not UTF-8 would go into the request as malformed XML.
-std::string RefusalOf(const ProgramSettings& settings) {
-  if (wsdl::TrimLocation(settings.wsdlLocation).empty()) return "the WSDL location is empty";
-  const std::optional<std::string>& ns = settings.targetNamespace;
-  if (!ns) return {};
-  if (!IsWellFormedUtf8(*ns)) return "the target namespace is not UTF-8";
-  if (!IsValidTargetNamespace(*ns))
-    return "the target namespace '" + *ns +
-           "' is not an absolute http URI ending in \"/\"";
+bool* FlagSlot(std::string_view name, const ProgramLine& program) {
+  for (const FlagOption& option : program.ownFlags)
+    if (name == option.name) return option.value;
+  return nullptr;
+}
+
+// Why the value given to the option `name` cannot be used, or empty when it can.
+std::string ValueRefusal(std::string_view name, const std::string& value) {
+  if (name == "--ca-file") return CaFileRefusal(value);
+  if (name == "--client-cert") return ClientCertificateRefusal(value);
   return {};
+}
+
+// Why the settings cannot be used, or empty when they can.
+std::string RefusalOf(const ProgramSettings& settings) {
+  if (std::string why = WsdlLocationRefusal(settings.wsdlLocation); !why.empty()) return why;
+  return settings.targetNamespace ? TargetNamespaceRefusal(*settings.targetNamespace) : "";
 }
 
 CommandLine Answer(CommandLine::Action action, std::string message) {
@@ -74,12 +98,24 @@ CommandLine RefusedLine(std::string_view program, const std::string& why) {
 }
 
 CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramLine& program) {
+  return ReadCommandLine(args, program, SettingsFileNames());
+}
+
+CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramLine& program,
+                            const std::vector<std::string>& settingsFiles) {
+  ProgramSettings fromFiles;
+  fromFiles.wsdlLocation = DefaultWSDLLocation;
+  std::vector<SettingsFileRead> files;
+  for (const std::string& name : settingsFiles) files.push_back(ReadSettingsFile(name, fromFiles));
+
   CommandLine line;
-  line.settings.wsdlLocation = DefaultWSDLLocation;
+  line.settings = fromFiles;
+  line.settingsFiles = files;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
-    if (arg == "--help" || arg == "-h") return Answer(CommandLine::Action::Help, UsageOf(program));
-    if (arg == "--version")
+    if (arg == "--help" || arg == "-h")
+      return Answer(CommandLine::Action::Help, UsageOf(program, files));
+    if (arg == "--version" || arg == "-V")
       return Answer(CommandLine::Action::Version,
                     std::string(program.program) + " " AUTH_VERSION "\n");
     if (arg == "--" && program.operands) {
@@ -88,6 +124,10 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramL
     }
     if (IsOperand(arg, program)) {
       program.operands->push_back(args[i]);
+      continue;
+    }
+    if (bool* flag = FlagSlot(arg, program)) {
+      *flag = true;
       continue;
     }
     const std::string_view name = arg.substr(0, arg.find('='));
@@ -99,7 +139,11 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramL
       *value = args[++i];
     else
       return RefusedLine(program.program, "option '" + std::string(name) + "' needs a value");
+    if (const std::string why = ValueRefusal(name, *value); !why.empty())
+      return RefusedLine(program.program, why);
   }
+  for (const SettingsFileRead& file : files)
+    if (!file.refusal.empty()) return RefusedLine(program.program, file.refusal);
   if (const std::string why = RefusalOf(line.settings); !why.empty())
     return RefusedLine(program.program, why);
   return line;

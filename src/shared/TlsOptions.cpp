@@ -22,4 +22,5 @@ void UnlockClientCertificate(TClientCertificate& certificate, const std::string&
     if (!passphrase) throw EAbort();
     certificate.Passphrase = std::move(*passphrase);
   }
+  CheckKeyFitsCertificate(certificate, file);
 }

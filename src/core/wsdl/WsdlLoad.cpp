@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "transport/HTTPAddress.h"
 #include "wsdl/WsdlLocation.h"
+#include "wsdl/WsdlMistakes.h"
 
 namespace wsdl {
 
@@ -15,7 +16,13 @@ XmlDocPtr LoadWsdlDocument(TStreamLoader& loader, const std::string& location) {
   try {
     const std::string bytes = loader.Load(TrimLocation(location));
     if (bytes.empty()) throw Exception("Empty document");
-    return ParseXmlDocument(bytes);
+    try {
+      return ParseXmlDocument(bytes);
+    } catch (const EDOMParseError&) {
+      // An HTML page is not well-formed XML, but what the parser stumbled on says nothing of it.
+      if (LooksLikeHtml(bytes)) throw Exception(HtmlPageReason(location));
+      throw;
+    }
   } catch (const std::exception& failure) {
     // The silent abort too (a login prompt cancelled during the fetch): the call still ends, but
     // with a message that says which document was not loaded and why.
