@@ -22,8 +22,10 @@ check "the machine's settings file holds the location" \
 # The shortcut as Explorer starts it: the window gets no arguments, only the settings file.
 "$WINE" start /unix "$shortcut" >/dev/null 2>&1 &
 disown
-await_window 'Web Service' && check "the shortcut starts the window" "调用C#的Web Service" \
-  "$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME)"
+if await_window 'Web Service'; then
+  call 10001
+  check "the shortcut's window calls the service named in the settings" "张三" "$(field 200 138)"
+fi
 end_windows
 
 timeout 120 "$WINE" 'C:\Program Files\AuthenticateClient\Uninstall.exe' /S >/dev/null 2>&1 || true
