@@ -30,8 +30,8 @@ VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 
 !ifdef SIGN
-  !finalize '${SIGN} "%1"'
-  !uninstfinalize '${SIGN} "%1"'
+  !finalize '${SIGN} "%1"' = 0
+  !uninstfinalize '${SIGN} "%1"' = 0
 !endif
 
 !define MULTIUSER_EXECUTIONLEVEL Highest
@@ -78,8 +78,9 @@ Function .onInit
   Call ReadLocationOption
 FunctionEnd
 
-; $Location from /WSDL=<location> on the command line: up to the next space, or the whole
-; "/WSDL=<location>" in quotes (NSIS's own GetOptions would cut it at the first "/" inside).
+; $Location from /WSDL=<location> on the command line: up to the next space, or in quotes,
+; "/WSDL=<location>" or /WSDL="<location>" (NSIS's own GetOptions would cut it at the first "/"
+; inside).
 Function ReadLocationOption
   ${GetParameters} $R0
   StrCpy $Location ""
@@ -97,6 +98,11 @@ Function ReadLocationOption
       ${EndIf}
       IntOp $R2 $R2 + 6
       StrCpy $R6 $R0 "" $R2
+      StrCpy $R9 $R6 1
+      ${If} $R9 == '"'
+        StrCpy $R4 '"'
+        StrCpy $R6 $R6 "" 1
+      ${EndIf}
       StrLen $R7 $R6
       StrCpy $R8 0
       ${DoWhile} $R8 < $R7
