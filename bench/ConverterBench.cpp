@@ -5,7 +5,6 @@
 #include <string>
 
 #include "soap/TOPToSoapDomConvert.h"
-#include "soap/UserAuthResponse.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ void ReadAnswer(benchmark::State& state, const std::string& answer, Read read) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
 }
 
-// The converter's reading: the streaming pass, which takes these answers.
+// The converter's reading.
 std::unique_ptr<ResultInfo> Converted(const std::string& answer) {
   return TOPToSoapDomConvert().ReadResponse(answer);
 }
@@ -60,16 +59,5 @@ BENCHMARK(BM_ReadTypicalAnswer);
 
 void BM_ReadLargeAnswer(benchmark::State& state) { ReadAnswer(state, Large(), Converted); }
 BENCHMARK(BM_ReadLargeAnswer)->Unit(benchmark::kMillisecond);
-
-// The same answers through the tree reader alone, which reads the shapes the streaming one leaves.
-void BM_TreeReadTypicalAnswer(benchmark::State& state) {
-  ReadAnswer(state, TypicalAnswer, ReadUserAuthResponse);
-}
-BENCHMARK(BM_TreeReadTypicalAnswer);
-
-void BM_TreeReadLargeAnswer(benchmark::State& state) {
-  ReadAnswer(state, Large(), ReadUserAuthResponse);
-}
-BENCHMARK(BM_TreeReadLargeAnswer)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -47,12 +47,6 @@ def answer_seeds():
         yield f"mimelength{index}", b"\1" + multipart(message, True)
 
 
-def plain_answer_seeds():
-    for name, data in answer_seeds():
-        if name.startswith("plain"):
-            yield name, data[1:]
-
-
 def request_seeds():
     texts = ["", "10001", " \t\r\n", "a\r\nb", "]]>&<", "\ud800", "\uffff", "\0"]
     for path in sorted((ROOT / "tests/peer/captured").glob("*.request.xml")):
@@ -75,8 +69,7 @@ def wsdl_seeds():
 
 def main():
     out = pathlib.Path(sys.argv[1])
-    for target, seeds in (("answer", answer_seeds), ("answer_diff", plain_answer_seeds),
-                          ("request", request_seeds),
+    for target, seeds in (("answer", answer_seeds), ("request", request_seeds),
                           ("wsdl", wsdl_seeds)):
         folder = out / target
         folder.mkdir(parents=True, exist_ok=True)

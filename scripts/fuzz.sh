@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ (or $BUILD_DIR) and runs each for a
 # number of runs: scripts/fuzz.sh [RUNS] [TARGET...]. RUNS (default 10 million) is the total per
-# target, shared by $JOBS parallel jobs (default 2). Seeds come from the test fixtures; the
-# corpus found grows in build-fuzz/corpus/, logs and any crash, leak or time-out input land in
-# build-fuzz/runs/<target>/. Fails when a target reports anything.
+# target, shared by $JOBS parallel jobs (default 2). Inputs: the checked-in corpus
+# (fuzz/corpus/<target>, read only) and seeds made from the test fixtures; the corpus found grows
+# in build-fuzz/corpus/, logs and any crash, leak or time-out input land in
+# build-fuzz/runs/<target>/. Fails when a target reports anything. CI runs it with a small RUNS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -11,10 +12,10 @@ BUILD_DIR=$ROOT/${BUILD_DIR:-build-fuzz}
 RUNS=${1:-10000000}
 shift || true
 TARGETS=("$@")
-[[ ${#TARGETS[@]} -gt 0 ]] || TARGETS=(answer answer_diff request wsdl)
+[[ ${#TARGETS[@]} -gt 0 ]] || TARGETS=(answer request wsdl)
 JOBS=${JOBS:-2}
 
-scripts/setup.sh clang libclang-rt-14-dev
+scripts/setup.sh clang libclang-rt-dev
 cmake -S . -B "$BUILD_DIR" -G Ninja -DAUTH_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR"
@@ -23,7 +24,6 @@ python3 fuzz/make_seeds.py "$BUILD_DIR/seeds"
 
 declare -A OPTIONS=(
   [answer]="-max_len=8192 -dict=$ROOT/fuzz/soap.dict"
-  [answer_diff]="-max_len=8192 -dict=$ROOT/fuzz/soap.dict"
   [request]="-max_len=1024"
   [wsdl]="-max_len=8192 -dict=$ROOT/fuzz/wsdl.dict"
 )
@@ -34,12 +34,14 @@ for target in "${TARGETS[@]}"; do
   corpus=$BUILD_DIR/corpus/$target
   rm -rf "$runs_dir"
   mkdir -p "$runs_dir" "$corpus"
+  inputs=("$corpus" "$BUILD_DIR/seeds/$target")
+  [[ -d fuzz/corpus/$target ]] && inputs+=("$ROOT/fuzz/corpus/$target")
   start=$(date +%s)
   # Each job runs its share; the jobs write their logs (fuzz-N.log) into the runs folder.
   # shellcheck disable=SC2086
   (cd "$runs_dir" && "$BUILD_DIR/fuzz/${target}_fuzz" ${OPTIONS[$target]} -timeout=10 \
     -jobs="$JOBS" -workers="$JOBS" -runs=$((RUNS / JOBS)) -artifact_prefix="$runs_dir/" \
-    -print_final_stats=1 "$corpus" "$BUILD_DIR/seeds/$target" >"$runs_dir/main.log" 2>&1) || true
+    -print_final_stats=1 "${inputs[@]}" >"$runs_dir/main.log" 2>&1) || true
   seconds=$(($(date +%s) - start))
   python3 - "$target" "$seconds" "$corpus" "$runs_dir"/fuzz-*.log <<'PY'
 import pathlib, re, sys

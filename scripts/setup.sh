@@ -7,7 +7,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build make g++ pkg-config
   qt6-base-dev libcurl4-openssl-dev libxml2-dev libssl-dev libinih-dev
   # the window's translations (lrelease) and Qt's own; its icons rendered from the SVG
   qt6-l10n-tools qt6-translations-l10n librsvg2-bin
@@ -21,32 +21,59 @@ PACKAGES=(
   help2man dpkg-dev file
   # HTTPS and the test servers
   ca-certificates openssl python3 curl procps
-  # the demo and test ASP.NET service
-  nginx-light mono-fastcgi-server4 libmono-system-web-services4.0-cil
+  # the demo and test ASP.NET service (its host: see below)
+  nginx-light libmono-system-web-services4.0-cil
   "$@"
 )
 if [[ ${1:-} == --run ]]; then
   shift
   PACKAGES=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build make g++ pkg-config
     qt6-base-dev libcurl4-openssl-dev libxml2-dev libssl-dev libinih-dev
     qt6-l10n-tools qt6-translations-l10n librsvg2-bin fonts-wqy-microhei
     ca-certificates python3 curl procps
-    nginx-light mono-fastcgi-server4 libmono-system-web-services4.0-cil
+    nginx-light libmono-system-web-services4.0-cil
     "$@"
   )
 fi
+# The ASP.NET host behind nginx (scripts/demo-service.sh): Mono's FastCGI server where the
+# release has it (Debian 12), else System.Web and the C# compiler for tests/peer/host (Debian 13).
+FASTCGI_HOST=(mono-fastcgi-server4)
+# mono-devel: the C# compiler and the assemblies that Mono's machine-wide web.config names, as
+# Debian 12's FastCGI server brings them.
+LISTENER_HOST=(mono-devel libmono-system-web4.0-cil)
+
+installed() {
+  [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true) == "install ok installed" ]]
+}
+
+# Adds those of the packages named that are not installed to `missing`.
+add_missing() {
+  local package
+  for package; do
+    installed "$package" || missing+=("$package")
+  done
+  return 0
+}
+
+all_installed() {
+  local package
+  for package; do
+    installed "$package" || return 1
+  done
+  return 0
+}
 
 missing=()
-for package in "${PACKAGES[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
-done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+add_missing "${PACKAGES[@]}"
+choose_host=1
+if all_installed "${FASTCGI_HOST[@]}" || all_installed "${LISTENER_HOST[@]}"; then
+  choose_host=0
+fi
+[[ ${#missing[@]} -eq 0 && $choose_host -eq 0 ]] && exit 0
 
 SUDO=()
 [[ $(id -u) -eq 0 ]] || SUDO=(sudo)
-echo "Installing: ${missing[*]}" >&2
 
 # Keep package scripts from starting services (nginx would start its default site). A policy
 # already in place (every Docker-made image has one) is left as it is. SETUP_POLICY_RC_D names
@@ -70,6 +97,14 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt_get=("${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600)
 "${apt_get[@]}" update -qq
+if ((choose_host)); then
+  if [[ $(apt-cache policy "${FASTCGI_HOST[0]}" 2>/dev/null) =~ Candidate:\ [0-9] ]]; then
+    add_missing "${FASTCGI_HOST[@]}"
+  else
+    add_missing "${LISTENER_HOST[@]}"
+  fi
+fi
+echo "Installing: ${missing[*]}" >&2
 "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 
 # The tests and the demo run nginx as their own process; the system's site stays off.

@@ -56,9 +56,9 @@ int Batch::Run() {
 
 void Batch::CallEach() {
   while (!Interrupted()) {
-    const std::optional<std::string> authId = NextAuthId();
+    std::optional<std::string> authId = NextAuthId();
     if (!authId) return;
-    const CallOutcome outcome = OutcomeOf(*authId);
+    const CallOutcome outcome = OutcomeOf(std::move(*authId));
     Record(outcome);
     if (loadFailed_ && !keepGoing_ && !Interrupted()) return WriteNotCalled(*outcome.failure);
   }
@@ -75,11 +75,11 @@ std::optional<std::string> Batch::NextAuthId() {
 }
 
 // Input that is not UTF-8 is refused for itself alone, before anything is sent.
-CallOutcome Batch::OutcomeOf(const std::string& bytes) {
+CallOutcome Batch::OutcomeOf(std::string bytes) {
   CallOutcome outcome;
   if (IsWellFormedUtf8(bytes)) {
-    outcome.authId = bytes;
-    CallService(bytes, outcome);
+    outcome.authId = std::move(bytes);  // a long AuthID is held once
+    CallService(outcome.authId, outcome);
     return outcome;
   }
   outcome.authId = MendedUtf8(bytes);
@@ -128,23 +128,24 @@ void Batch::Show(const CallOutcome& outcome) {
   textShown_[failed] = true;
 }
 
-// Every later AuthID would fail the same way, each after a fetch of its own.
+// Every later AuthID would fail the same way, each after a fetch of its own. Said only when
+// there is one.
 void Batch::WriteNotCalled(const CallFailure& failure) {
+  std::optional<std::string> authId = NextAuthId();
+  if (!authId) return;
   progress_.Clear();
   Write(Stream::Err, NotCalledNotice(format_ != OutputFormat::Text));
   if (format_ == OutputFormat::Text) return;
-  while (!Interrupted()) {
-    const std::optional<std::string> authId = NextAuthId();
-    if (!authId) return;
+  do {
     CallOutcome outcome;
     if (IsWellFormedUtf8(*authId)) {
-      outcome.authId = *authId;
+      outcome.authId = std::move(*authId);
       outcome.failure = failure;
     } else {
-      outcome = OutcomeOf(*authId);
+      outcome = OutcomeOf(std::move(*authId));
     }
     Record(outcome);
-  }
+  } while (!Interrupted() && (authId = NextAuthId()));
 }
 
 void Batch::SayWhereCallsGo() {

@@ -24,7 +24,8 @@ class Batch {
   // Calls and writes until the AuthIDs end, Ctrl-C has come (the call under way is finished and
   // written first), standard output or input fails (said on standard error, nothing more is
   // called), or the WSDL document failed to load and --keep-going was not given (said once on
-  // standard error; in TSV and JSON every later AuthID is written with that failure, not called).
+  // standard error when AuthIDs follow; in TSV and JSON each is written with that failure, not
+  // called).
   // The exit status: 0 when every call answered, 1 when any failed or a stream failed, 3 when
   // calls were made and none reached the service, 130 after Ctrl-C.
   int Run();
@@ -39,14 +40,15 @@ class Batch {
   // The next AuthID's bytes, from the arguments or the next line of input; none at their end.
   std::optional<std::string> NextAuthId();
   // What became of the AuthID: refused when it is not UTF-8, else called.
-  CallOutcome OutcomeOf(const std::string& bytes);
+  CallOutcome OutcomeOf(std::string bytes);
   // Calls UserAuth for the UTF-8 `authId`, filling the record or the failure of `outcome`.
   void CallService(const std::string& authId, CallOutcome& outcome);
   // Counts the outcome, writes it and redraws the progress.
   void Record(const CallOutcome& outcome);
   // Writes the outcome's record in the format of the run, at once.
   void Show(const CallOutcome& outcome);
-  // After a failed load: every later AuthID written with its failure in TSV and JSON.
+  // After a failed load, when an AuthID follows: says so, and writes every later AuthID with its
+  // failure in TSV and JSON.
   void WriteNotCalled(const CallFailure& failure);
   // With --verbose, once the calls' address is known: where they go.
   void SayWhereCallsGo();

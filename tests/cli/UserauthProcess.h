@@ -18,10 +18,10 @@ struct UserauthEnd {
 
 // What replaces a stream of the pipes or the terminal.
 struct UserauthRedirects {
-  std::string inFile;     // standard input read from this file
-  std::string outFile;    // standard output written to this file (which must exist)
-  bool closeIn = false;   // standard input closed
-  bool closeOut = false;  // standard output closed
+  std::string inFile = {};   // standard input read from this file
+  std::string outFile = {};  // standard output written to this file (which must exist)
+  bool closeIn = false;      // standard input closed
+  bool closeOut = false;     // standard output closed
 };
 
 class UserauthProcess {

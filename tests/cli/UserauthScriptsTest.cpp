@@ -65,7 +65,7 @@ TEST(UserauthScripts, AfterTheWsdlFailedToLoadTheRestIsWrittenAsFailedNotCalled)
   }
 }
 
-TEST(UserauthScripts, InTextTheFailedLoadIsShownOnceAndTheRestIsNotRead) {
+TEST(UserauthScripts, InTextTheFailedLoadIsShownOnceAndTheRestIsNotCalled) {
   LoopbackServer server({{.bytes = HttpAnswer("HTTP/1.1 404 Not Found", {}, "no")}});
   const std::string location = server.Url("/Authenticate.asmx?wsdl");
   const UserauthEnd end = RunUserauth({"--wsdl-location", location, "a", "b"});
@@ -75,6 +75,10 @@ TEST(UserauthScripts, InTextTheFailedLoadIsShownOnceAndTheRestIsNotRead) {
                          ".  Error [Not Found (404) - '" + location +
                          "'].\nuserauth: the WSDL document did not load, so no later AuthID is "
                          "called (--keep-going calls them)\n");
+  LoopbackServer alone({{.bytes = HttpAnswer("HTTP/1.1 404 Not Found", {}, "no")}});
+  const UserauthEnd one = RunUserauth({"--wsdl-location", alone.Url("/x?wsdl"), "a"});
+  EXPECT_EQ(one.status, 3);
+  EXPECT_TRUE(one.err.ends_with("'].\n")) << one.err;  // nothing later to say anything of
 }
 
 // A call the service answered, even with a refusal, is a call made: 1, not 3.

@@ -167,14 +167,14 @@ TEST_F(FaultCall, SlowDripEndsOnlyAfterItStops) {
   EXPECT_EQ(delivered, Drips) << "the exchange gave up while bytes were still coming";
 }
 
-// Every byte counts as movement, header bytes too: a header line that comes by drips keeps the
-// exchange alive until the bytes stop.
+// Header lines count as movement as the body's bytes do: lines that come by drips, each whole
+// within the idle limit, keep the exchange alive until they stop.
 TEST_F(FaultCall, HeaderDripEndsOnlyAfterItStops) {
   IdleTimeout = std::chrono::milliseconds(1500);
   std::atomic<int> delivered{0};
+  static_assert(Drips == 8, "two header lines of four bytes");
   Run({.name = "header drip",
-       .reply =
-           Drip("HTTP/1.1 200 OK\r\nX-Slow: ", std::string(Drips, 'a'), DripInterval, delivered),
+       .reply = Drip("HTTP/1.1 200 OK\r\n", "X:a\nX:b\n", DripInterval, delivered),
        .expected = TransportError("Operation timed out: no data moved for 1500 milliseconds"),
        .connections = 2});
   EXPECT_EQ(delivered, Drips) << "the exchange gave up while bytes were still coming";

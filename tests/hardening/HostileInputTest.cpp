@@ -110,6 +110,29 @@ TEST_F(HostileInput, CrowdedElementFailsTheAnswerAndTheWsdlDocument) {
   EXPECT_EQ(server.Requests().size(), 2u);
 }
 
+// 160 000 attribute defaults declared for the document element, which libxml2 would give it
+// in minutes: counted as they are declared, in an answer as in a WSDL document.
+TEST_F(HostileInput, CrowdedDefaultsFailTheAnswerAndTheWsdlDocument) {
+  const auto defaults = [](const std::string& element) {
+    std::string dtd = "<!ATTLIST " + element;
+    for (int i = 0; i < 160000; ++i) dtd += " a" + std::to_string(i) + " CDATA \"x\"";
+    return dtd + ">";
+  };
+  const std::string reason = "Element with more than 1000 attributes\r\nLine: 1\r\n";
+  LoopbackServer server(
+      {Xml(WithDoctype(PersonAnswer(), "soap:Envelope", defaults("soap:Envelope")))});
+  const std::string document = PublishedWsdl(server.Url("/"));
+  Proxy(document);
+  const std::string answerFailure = Failure();
+  EXPECT_TRUE(answerFailure.starts_with(reason)) << answerFailure.substr(0, 200);
+
+  Proxy(WithDoctype(document, "wsdl:definitions", defaults("wsdl:definitions")));
+  const std::string message = Failure();
+  EXPECT_TRUE(message.starts_with("Unable to load WSDL File/Location: " + wsdlFile_.string() +
+                                  ".  Error [" + reason))
+      << message.substr(0, 200);
+}
+
 // Entities naming a local file and an http URL of a server that watches for requests.
 TEST_F(HostileInput, ExternalEntitiesAreNeverRead) {
   LoopbackServer witness({Xml("<x>WITNESS</x>")});

@@ -1,6 +1,6 @@
-// A 100 MiB answer through the proxy: read whole and delivered. The peak memory of the call is
-// recorded as a multiple of the answer's size (no limit is asserted; it is a figure to watch).
-// The server streams the answer from a 1 MiB piece, so it adds little to this process's peak.
+// The largest answer the proxy takes, of the shapes that cost the reader most: read whole and
+// delivered. The peak memory of the call is recorded as a multiple of the answer's size (no limit
+// is asserted; it is a figure to watch). A larger answer is refused before it is read.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::size_t FieldSize = std::size_t{100} << 20;
+constexpr std::size_t AnswerLimit = std::size_t{16} << 20;
 
 // A line of /proc/self/status in KiB, such as "VmRSS:" or "VmHWM:".
 long StatusKiB(const std::string& name) {
@@ -28,28 +28,74 @@ long StatusKiB(const std::string& name) {
   return -1;
 }
 
-class LargeAnswer : public ProxyCall {};
+// `answer` with `filler` repeated at `at` until the answer is `size` bytes long.
+std::string Filled(const std::string& answer, const std::string& at, std::string_view filler,
+                   std::size_t size) {
+  const std::size_t room = size - (answer.size() - at.size());
+  std::string fill;
+  fill.reserve(room);
+  while (fill.size() + filler.size() <= room) fill += filler;
+  fill.append(room - fill.size(), ' ');
+  std::string filled = answer;
+  filled.replace(filled.find(at), at.size(), fill);
+  return filled;
+}
 
-TEST_F(LargeAnswer, HundredMebibytesAreReadAndDelivered) {
-  const std::string envelope = PersonAnswer("FIELD");
-  const std::size_t at = envelope.find("FIELD");
-  FaultServer server({Streamed("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n",
-                               envelope.substr(0, at), 'x', FieldSize, envelope.substr(at + 5))});
-  Proxy(PublishedWsdl(server.Url("/")));
-  const long before = StatusKiB("VmRSS:");
-  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-  std::unique_ptr<ResultInfo> result = Call();
-  const long peak = StatusKiB("VmHWM:");
+class LargeAnswer : public ProxyCall {
+ protected:
+  // The record of `answer`, read through the proxy; its peak memory recorded as `property`.
+  std::unique_ptr<ResultInfo> CallMeasured(const std::string& answer, const char* property) {
+    FaultServer server({Answer(XmlAnswer(answer))});
+    Proxy(PublishedWsdl(server.Url("/")));
+    const long before = StatusKiB("VmRSS:");
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    std::unique_ptr<ResultInfo> result = Call();
+    const long peak = StatusKiB("VmHWM:");
+    const double multiple =
+        static_cast<double>(peak - before) * 1024 / static_cast<double>(answer.size());
+    RecordProperty(property, std::to_string(multiple));
+    std::cout << property << ": " << (peak - before) / 1024 << " MiB, " << multiple
+              << " x the answer's size\n";
+    return result;
+  }
+};
+
+// Two fields of 8 MiB each (one text may hold at most 10 000 000 bytes, libxml2's limit).
+TEST_F(LargeAnswer, AnswerOfTheLimitWithLongTextsIsReadAndDelivered) {
+  const std::string half(AnswerLimit / 2 - 1024, 'x');
+  const std::string answer = Filled(PersonAnswer("NAME", half), "NAME", "y", AnswerLimit);
+  ASSERT_EQ(answer.size(), AnswerLimit);
+  const std::unique_ptr<ResultInfo> result = CallMeasured(answer, "long_texts_peak_multiple");
   ASSERT_TRUE(result);
-  EXPECT_EQ(result->UserName.size(), FieldSize);
-  EXPECT_TRUE(std::all_of(result->UserName.begin(), result->UserName.end(),
-                          [](char16_t c) { return c == u'x'; }));
-  EXPECT_EQ(result->UserID, u"110");
-  const double multiple =
-      static_cast<double>(peak - before) * 1024 / static_cast<double>(FieldSize);
-  RecordProperty("peak_multiple_of_answer", std::to_string(multiple));
-  std::cout << "peak memory of the call: " << (peak - before) / 1024 << " MiB, " << multiple
-            << " x the answer's size\n";
+  EXPECT_EQ(result->UserID, std::u16string(half.size(), u'x'));
+  EXPECT_GT(result->UserName.size(), AnswerLimit / 2 - 4096);
+  EXPECT_EQ(result->UserName.find_first_not_of(u'y'), std::u16string::npos);
+}
+
+// Four million empty elements inside a header entry that need not be understood: the markup
+// whose tree costs the most per byte.
+TEST_F(LargeAnswer, AnswerOfTheLimitWithManyElementsIsReadAndDelivered) {
+  const std::string answer = Filled(
+      Envelope("<soap:Header><h soap:mustUnderstand=\"0\">FILL</h></soap:Header>"
+               "<soap:Body><UserAuthResponse xmlns=\"http://tempuri.org/\"><UserAuthResult>"
+               "<Code>0</Code></UserAuthResult></UserAuthResponse></soap:Body>"),
+      "FILL", "<a/>", AnswerLimit);
+  ASSERT_EQ(answer.size(), AnswerLimit);
+  const std::unique_ptr<ResultInfo> result = CallMeasured(answer, "elements_peak_multiple");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->Code, u"0");
+}
+
+// The same shape five times the limit is refused from its announced length, not read into a
+// tree of gigabytes.
+TEST_F(LargeAnswer, AnswerOverTheLimitIsRefusedWhateverItsShape) {
+  const std::string answer = Filled(
+      Envelope("<soap:Header><h soap:mustUnderstand=\"0\">FILL</h></soap:Header><soap:Body/>"),
+      "FILL", "<a/>", 5 * AnswerLimit);
+  FaultServer server({Answer(XmlAnswer(answer))});
+  Proxy(PublishedWsdl(server.Url("/")));
+  EXPECT_EQ(Failure(), "Answer larger than the limit of 16 MiB - URL:" +
+                           server.Url("/Authenticate.asmx") + " - SOAPAction:" + SoapAction);
 }
 
 // A multipart answer of several MiB: its first part's body is cut out of it and read, the part

@@ -20,7 +20,8 @@ TEST_F(TlsFault, RefusedCertificateThenAGoodOne) {
   const Case cases[] = {
       {ServerCertificate::SelfSigned, "SSL certificate problem: self-signed certificate"},
       {ServerCertificate::OtherHost,
-       "SSL: no alternative certificate subject name matches target host name '127.0.0.1'"},
+       // libcurl 8 says "target ipv4 address" where 7 said "target host name"
+       "SSL: no alternative certificate subject name matches target "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs scripts/setup.sh against stand-in apt-get, dpkg-query, id and sudo on PATH: with and
-# without a policy-rc.d already in place, with nothing missing, and with apt-get failing.
+# Runs scripts/setup.sh against stand-in apt-get, apt-cache, dpkg-query, id and sudo on PATH:
+# with and without a policy-rc.d already in place, with nothing missing, with apt-get failing, and
+# the ASP.NET host chosen from what the release offers.
 # Usage: setup_test.sh SETUP_SH
 set -euo pipefail
 setup=$1
@@ -20,6 +21,11 @@ cat >"$dir/bin/apt-get" <<'STUB'
 [ -x "$SETUP_POLICY_RC_D" ] && policy=present || policy=absent
 echo "$policy $*" >>"$APT_LOG"
 [ -z "$APT_FAIL" ] || exit 100
+STUB
+# Answers `apt-cache policy` with $CANDIDATE as the candidate version.
+cat >"$dir/bin/apt-cache" <<'STUB'
+#!/bin/sh
+printf '%s:\n  Installed: (none)\n  Candidate: %s\n' "$2" "$CANDIDATE"
 STUB
 printf '#!/bin/sh\necho 1000\n' >"$dir/bin/id"
 printf '#!/bin/sh\nexec "$@"\n' >"$dir/bin/sudo"
@@ -71,6 +77,20 @@ APT_FAIL=1 run "apt-get fails" 100
 
 MISSING= run "nothing missing" 0
 [[ ! -e $dir/apt.log ]] || fail "apt-get ran though nothing was missing"
+
+# The install line names the FastCGI server where apt has it, else the listener host's packages.
+installs() {
+  [[ " $(grep ' install ' "$dir/apt.log") " == *" $1 "* ]]
+}
+export CANDIDATE="6.8.0.105+dfsg-3.3"
+MISSING="mono-fastcgi-server4 mono-devel" run "the release has the FastCGI server" 0
+installs mono-fastcgi-server4 || fail "the FastCGI server was not installed"
+! installs mono-devel || fail "the C# compiler was installed beside the FastCGI server"
+CANDIDATE="(none)" MISSING="mono-fastcgi-server4 mono-devel" run "the release has no FastCGI server" 0
+installs mono-devel || fail "the listener host's compiler was not installed"
+! installs mono-fastcgi-server4 || fail "the missing FastCGI server was asked for"
+CANDIDATE="(none)" MISSING="mono-fastcgi-server4" run "the listener host is installed" 0
+[[ ! -e $dir/apt.log ]] || fail "apt-get ran though a host was installed"
 
 [[ $failures -eq 0 ]] || exit 1
 echo "setup.sh: all cases passed"

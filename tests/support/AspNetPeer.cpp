@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -132,7 +133,10 @@ void AspNetPeer::SetUp() {
   if (!run.output.empty() && run.output.back() == '\n') run.output.pop_back();
   if (run.exit_code != 0 || run.output.find("http://127.0.0.1:") != 0) {
     Stop();
-    FAIL() << "the ASP.NET peer did not start (" << kLauncher << " start): " << run.output;
+    ADD_FAILURE() << "the ASP.NET peer did not start (" << kLauncher << " start): " << run.output;
+    // A failed environment only skips the tests, which CTest does not count as a failure.
+    std::fflush(stdout);
+    std::_Exit(EXIT_FAILURE);
   }
   wsdl_url_ = run.output;
 }

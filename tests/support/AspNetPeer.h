@@ -13,8 +13,8 @@
 //
 //   AspNetPeer* const peer = AspNetPeer::Register();
 //
-// Start-up takes about 2 s (Mono compiles the .asmx) and is bounded; if it fails, the tests of
-// the program are not run and the servers' logs are shown.
+// Start-up takes about 2 s (Mono compiles the .asmx) and is bounded; if it fails, the servers'
+// logs are shown and the test program ends at once with a failure.
 class AspNetPeer : public ::testing::Environment {
  public:
   static AspNetPeer* Register();

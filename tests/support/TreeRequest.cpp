@@ -37,7 +37,13 @@ XmlDocPtr BuildTree(std::string authId, const std::string& operationNamespace) {
 
   xmlNode* body = Checked(xmlNewChild(envelope, soapEnv, XmlChars("Body"), nullptr));
   xmlNode* operation = Checked(xmlNewChild(body, nullptr, XmlChars("UserAuth"), nullptr));
-  xmlNs* target = xmlNewNs(operation, XmlChars(EscapedAttributeValue(operationNamespace)), nullptr);
+  // libxml2 before 2.14 writes a namespace's URI as it is given, later versions escape it.
+#if LIBXML_VERSION >= 21400
+  const std::string href(operationNamespace);
+#else
+  const std::string href = EscapedAttributeValue(operationNamespace);
+#endif
+  xmlNs* target = xmlNewNs(operation, XmlChars(href), nullptr);
   xmlSetNs(operation, target);
   xmlNode* parameter = Checked(xmlNewChild(operation, target, XmlChars("AuthID"), nullptr));
   xmlAddChild(parameter, Checked(xmlNewTextLen(XmlChars(authId), static_cast<int>(authId.size()))));
@@ -71,5 +77,14 @@ std::string TreeUserAuthRequest(std::u16string_view authId, std::string_view ope
   if (!out) throw Exception("Out of memory");
   xmlNodeDumpOutput(out, doc.get(), xmlDocGetRootElement(doc.get()), 0, 0, "UTF-8");
   if (xmlOutputBufferClose(out) < 0) throw Exception("Out of memory");
+#if LIBXML_VERSION >= 21400
+  // These escape ">" in an attribute value too, which the wire's bytes (2.9's) leave as it is.
+  const std::size_t start = request.find(" xmlns=\"", request.find("<UserAuth"));
+  std::size_t end = request.find('"', start + 8);
+  for (std::size_t at = request.find("&gt;", start); at < end; at = request.find("&gt;", at)) {
+    request.replace(at, 4, ">");
+    end -= 3;
+  }
+#endif
   return request;
 }

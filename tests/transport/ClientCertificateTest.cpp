@@ -149,6 +149,8 @@ TEST(TlsFiles, AFileThatCannotServeSaysWhichAndWhy) {
   const std::string noEnd = caAfterBlock("no-end.pem", "-----BEGIN CERTIFICATE-----\nMIIB\n");
   const std::string notCertificate = caAfterBlock(
       "not-a-certificate.pem", "-----BEGIN CERTIFICATE-----\naGVsbG8=\n-----END CERTIFICATE-----\n");
+  const std::string badList = caAfterBlock(
+      "bad-revocation-list.pem", "-----BEGIN X509 CRL-----\naGVsbG8=\n-----END X509 CRL-----\n");
   const std::string strangeKey = WrittenFile(
       "strange-key.pem", ContentsOf(CA().File("client.crt")) + ContentsOf(CA().File("server.key")));
   struct Case {
@@ -161,8 +163,7 @@ TEST(TlsFiles, AFileThatCannotServeSaysWhichAndWhy) {
        .expected = "The CA file \"" + missing + "\" cannot be read: ",
        .systemReason = "No such file or directory"},
       {.message = MessageOf([&] { TrustedBundle(CA().CAFile(), CA().File("")); }),
-       .expected = "The CA file \"" + CA().File("") + "\" cannot be read: ",
-       .systemReason = "Is a directory"},
+       .expected = "The CA file \"" + CA().File("") + "\" cannot be read: Is a directory"},
       {.message = MessageOf([&] { TrustedBundle(CA().CAFile(), large); }),
        .expected = "The CA file \"" + large + "\" is larger than the limit of 4 MiB"},
       {.message = MessageOf([&] { TrustedBundle(CA().CAFile(), CA().File("client.key")); }),
@@ -173,6 +174,8 @@ TEST(TlsFiles, AFileThatCannotServeSaysWhichAndWhy) {
        .expected = "The CA file \"" + noEnd + "\"" + at},
       {.message = MessageOf([&] { TrustedBundle(CA().CAFile(), notCertificate); }),
        .expected = "The CA file \"" + notCertificate + "\"" + at},
+      {.message = MessageOf([&] { TrustedBundle(CA().CAFile(), badList); }),
+       .expected = "The CA file \"" + badList + "\" holds a PEM block that cannot be read"},
       {.message = MessageOf([&] { ReadClientCertificate(missing); }),
        .expected = "The client certificate \"" + missing + "\" cannot be read: ",
        .systemReason = "No such file or directory"},

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <istream>
+#include <numeric>
 #include <sstream>
 #include <vector>
 
@@ -97,16 +99,13 @@ TEST_F(TransportTest, CredentialsWrittenInTheUrlAreNeverSent) {
 }
 
 // The stream is read in one piece up to the single-send limit and in pieces of at most that
-// size above it; the Content-Length is always the whole body's and nothing is chunked.
+// size above it (as large as libcurl's buffer has room for: libcurl 8 fills what the header block
+// left of it first); the Content-Length is always the whole body's and nothing is chunked.
 TEST_F(TransportTest, BodyIsReadInPiecesOfAtMostTheSingleSendLimit) {
-  struct Case {
-    std::size_t size;
-    std::vector<std::streamsize> reads;
-  };
-  for (const Case& c :
-       {Case{32768, {32768}}, Case{32769, {32768, 1}}, Case{100000, {32768, 32768, 32768, 1696}}}) {
+  for (const std::size_t size : {std::size_t{32768}, std::size_t{32769}, std::size_t{100000}}) {
+    const std::size_t atLeast = (size + 32767) / 32768;
     LoopbackServer server({{XmlAnswer("<ok/>")}});
-    std::string body(c.size, 'x');
+    std::string body(size, 'x');
     body.front() = '<';
     body.back() = '>';
     RecordingBuffer buffer(body);
@@ -114,14 +113,21 @@ TEST_F(TransportTest, BodyIsReadInPiecesOfAtMostTheSingleSendLimit) {
     std::string response;
     transport.PrepareCall(TestAction, server.Url("/Authenticate.asmx"));
     transport.ExchangeRequest(request, response);
-    EXPECT_EQ(buffer.reads, c.reads) << c.size;
+    EXPECT_GE(buffer.reads.size(), atLeast) << size;
+    if (size == 32768) {
+      EXPECT_EQ(buffer.reads.size(), 1u);
+    }
+    EXPECT_TRUE(std::ranges::all_of(buffer.reads, [](std::streamsize n) {
+      return n > 0 && n <= 32768;
+    })) << size;
+    EXPECT_EQ(std::accumulate(buffer.reads.begin(), buffer.reads.end(), std::streamsize{0}),
+              static_cast<std::streamsize>(size));
     ASSERT_EQ(server.Requests().size(), 1u);
     const std::string bytes = server.Requests()[0].bytes;
-    EXPECT_NE(bytes.find("\r\nContent-Length: " + std::to_string(c.size) + "\r\n"),
-              std::string::npos)
-        << c.size;
+    EXPECT_NE(bytes.find("\r\nContent-Length: " + std::to_string(size) + "\r\n"), std::string::npos)
+        << size;
     EXPECT_EQ(bytes.find("Transfer-Encoding"), std::string::npos);
-    EXPECT_EQ(bytes.substr(bytes.size() - c.size), body);
+    EXPECT_EQ(bytes.substr(bytes.size() - size), body);
   }
 }
 

@@ -1,11 +1,13 @@
-// Finding an element over the attribute limit, whatever the document's encoding: the count of "="
-// bytes that spares most documents the scan must not hide one whose "=" is written otherwise.
+// Refusing an element over the attribute limit, whatever the document's encoding: the count of
+// "=" bytes that spares most documents the scan must not hide one whose "=" is written otherwise.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "Errors.h"
 #include "xml/CrowdedElement.h"
+#include "xml/XmlDocument.h"
 
 namespace {
 
@@ -46,7 +48,13 @@ TEST(CrowdedElement, IsFoundInEveryEncodingAndOnlyOverTheLimit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(FindCrowdedElement(c.document).has_value(), c.crowded);
+    std::string failure;
+    try {
+      ParseXmlDocument(c.document);
+    } catch (const EDOMParseError& error) {
+      failure = error.Message();
+    }
+    EXPECT_EQ(failure.starts_with(CrowdedElementReason()), c.crowded) << failure;
   }
 }
 

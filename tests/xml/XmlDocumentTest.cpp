@@ -124,7 +124,10 @@ TEST(ParseXmlDocument, BytesTheDeclaredEncodingCannotDecodeAreTheReasonAndNotPri
   EXPECT_EQ(std::ftell(captured), 0) << "libxml2 wrote to stderr";
   std::fclose(captured);
   for (const std::string& message : messages) {
-    EXPECT_TRUE(message.starts_with("input conversion failed")) << message;
+    // libxml2's words for it, in 2.9 and in later versions.
+    EXPECT_TRUE(message.starts_with("input conversion failed") ||
+                message.starts_with("Invalid bytes in character encoding"))
+        << message;
     EXPECT_NE(message.find("\r\nLine: 1\r\n"), std::string::npos) << message;
   }
 }

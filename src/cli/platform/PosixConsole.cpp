@@ -2,6 +2,7 @@
 // SIGINT.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -27,8 +28,23 @@ int DescriptorOf(Stream stream) {
   throw StreamError(std::string(what) + std::strerror(errno));
 }
 
-// Reads one byte; false at the end, on an error, or when a signal came.
-bool ReadByte(char& byte) { return read(STDIN_FILENO, &byte, 1) == 1; }
+// Waits until standard input has something to read; false once Ctrl-C has come. SIGINT is let in
+// only while waiting, so one that comes just before the wait ends it too instead of being missed
+// by a read that then blocks.
+bool AwaitInput() {
+  sigset_t blocked, old;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGINT);
+  sigprocmask(SIG_BLOCK, &blocked, &old);
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  while (!interrupted && ppoll(&input, 1, nullptr, &old) < 0 && errno == EINTR) {
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  return !interrupted;
+}
+
+// Reads one byte; false at the end, on an error, or when Ctrl-C came.
+bool ReadByte(char& byte) { return AwaitInput() && read(STDIN_FILENO, &byte, 1) == 1; }
 
 // Keeps the terminal's echo off for the life of the object.
 class EchoOff {
@@ -84,7 +100,7 @@ void Write(Stream stream, std::string_view utf8) {
 }
 
 size_t ReadInput(char* buffer, size_t size) {
-  while (!interrupted) {
+  while (AwaitInput()) {
     const ssize_t got = read(STDIN_FILENO, buffer, size);
     if (got >= 0) return static_cast<size_t>(got);
     if (errno != EINTR) RaiseStreamError("cannot read standard input: ");

@@ -3,6 +3,7 @@
 namespace platform {
 
 // libxml2 decodes every one of them through the C library's iconv here.
-void RegisterTextEncodings() {}
+std::span<const SystemEncoding> SystemEncodings() { return {}; }
+std::span<const EncodingAlias> SystemEncodingAliases() { return {}; }
 
 }  // namespace platform

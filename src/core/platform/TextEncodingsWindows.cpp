@@ -1,4 +1,3 @@
-#include <libxml/encoding.h>
 #include <windows.h>
 
 #include <string>
@@ -64,14 +63,9 @@ int DecodeCodePage(unsigned char* out, int* outlen, const unsigned char* in, int
   return written;
 }
 
-struct CodePageName {
-  const char* name;
-  xmlCharEncodingInputFunc decode;
-};
-
 // libxml2 holds few handlers (50, 22 of them its own): one per code page, the code page's other
 // names as aliases.
-constexpr CodePageName CodePages[] = {
+constexpr SystemEncoding CodePages[] = {
     {"GBK", DecodeCodePage<936>},           {"GB18030", DecodeCodePage<54936>},
     {"Big5", DecodeCodePage<950>},          {"Shift_JIS", DecodeCodePage<932>},
     {"EUC-KR", DecodeCodePage<949>},        {"windows-1250", DecodeCodePage<1250>},
@@ -82,18 +76,14 @@ constexpr CodePageName CodePages[] = {
     {"UTF-7", DecodeCodePage<CP_UTF7>},
 };
 
-constexpr const char* Aliases[][2] = {
+constexpr EncodingAlias Aliases[] = {
     {"GB2312", "GBK"}, {"CP936", "GBK"}, {"CP950", "Big5"}, {"SJIS", "Shift_JIS"},
     {"CP932", "Shift_JIS"}, {"CP949", "EUC-KR"},
 };
 
 }  // namespace
 
-// Decoding only: the client writes nothing but UTF-8. A new handler is registered as it is made.
-void RegisterTextEncodings() {
-  for (const CodePageName& codePage : CodePages)
-    xmlNewCharEncodingHandler(codePage.name, codePage.decode, nullptr);
-  for (const auto& [alias, name] : Aliases) xmlAddEncodingAlias(name, alias);
-}
+std::span<const SystemEncoding> SystemEncodings() { return CodePages; }
+std::span<const EncodingAlias> SystemEncodingAliases() { return Aliases; }
 
 }  // namespace platform

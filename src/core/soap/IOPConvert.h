@@ -22,7 +22,4 @@ class IOPConvert {
   // The record of one answer (the SOAP message itself, already cut out of a multipart answer),
   // null when the answer carries no result, or the error the answer calls for.
   virtual std::unique_ptr<ResultInfo> ReadResponse(std::string_view soapMessage) = 0;
-  // The same for a message handed over, which the reader may give back to the system piece by
-  // piece while it writes the record, so that the two are never whole at once.
-  virtual std::unique_ptr<ResultInfo> ReadResponse(std::string&& soapMessage) = 0;
 };

@@ -94,8 +94,8 @@ std::unique_ptr<ResultInfo> THTTPRIO::UserAuth(const std::u16string& AuthID) {
   std::string response;
   webNode_.ExchangeRequest(request, response);
   const std::string boundary = webNode_.MimeBoundary();
-  if (!boundary.empty()) response.assign(FirstMimePartBody(response, boundary));  // in place
-  return converter_.ReadResponse(std::move(response));
+  if (!boundary.empty()) return converter_.ReadResponse(FirstMimePartBody(response, boundary));
+  return converter_.ReadResponse(response);
 }
 
 // The namespace of the operation element: the WSDL body namespace when the document names one;

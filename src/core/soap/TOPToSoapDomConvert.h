@@ -8,7 +8,6 @@ class TOPToSoapDomConvert : public IOPConvert {
   std::string BuildRequest(std::u16string_view AuthID,
                            std::string_view operationNamespace) override;
   std::unique_ptr<ResultInfo> ReadResponse(std::string_view soapMessage) override;
-  std::unique_ptr<ResultInfo> ReadResponse(std::string&& soapMessage) override;
 
  private:
   TSOAPConvertOptions options_ = DefaultConvertOptions;

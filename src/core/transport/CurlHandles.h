@@ -1,6 +1,6 @@
 #pragma once
-// Owning wrappers of the libcurl objects the transport holds: the easy handle, a header list
-// and the error buffer that libcurl fills on a failure.
+// Owning wrappers of the libcurl objects the transport holds: the easy handle, a parsed URL, a
+// header list and the error buffer that libcurl fills on a failure.
 
 #include <curl/curl.h>
 
@@ -14,6 +14,11 @@ struct CurlEasyCleanup {
   void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 using CurlEasy = std::unique_ptr<CURL, CurlEasyCleanup>;
+
+struct CurlUrlCleanup {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using CurlUrl = std::unique_ptr<CURLU, CurlUrlCleanup>;
 
 // Makes an easy handle, empty when libcurl cannot; its global state is set up once, on first use.
 CurlEasy MakeCurlEasy();

@@ -8,13 +8,9 @@
 
 #include "Errors.h"
 #include "text/AsciiText.h"
+#include "transport/CurlHandles.h"
 
 namespace {
-
-struct CurlUrlCleanup {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-using CurlUrl = std::unique_ptr<CURLU, CurlUrlCleanup>;
 
 [[noreturn]] void RaiseInvalid(const std::string& url) {
   throw ESOAPHTTPException("Invalid url '" + WithoutPassword(url) +

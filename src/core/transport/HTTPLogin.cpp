@@ -3,9 +3,13 @@
 
 #include "transport/HTTPLogin.h"
 
+#include <cstdlib>
+#include <span>
+
 #include "Errors.h"
 #include "text/AsciiText.h"
 #include "transport/AuthChallenge.h"
+#include "transport/CurlHandles.h"
 #include "transport/HTTPSession.h"
 
 namespace {
@@ -16,6 +20,39 @@ bool IsChallengeStatus(long status) { return status == 401 || status == 407; }
 std::string HostAndPort(const std::string& host, long port) {
   const bool bare6 = host.find(':') != std::string::npos && !host.starts_with('[');
   return (bare6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
+// The proxy's "host:port" as configured: `given`, else the environment's proxy for `scheme` as
+// libcurl reads it. libcurl's default proxy port where none is written; "" when there is none.
+std::string ConfiguredProxy(std::string given, const std::string& scheme) {
+  const char* const https[] = {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"};
+  const char* const http[] = {"http_proxy", "all_proxy", "ALL_PROXY"};
+  if (given.empty()) {
+    for (const char* name : scheme == "https" ? std::span<const char* const>(https)
+                                              : std::span<const char* const>(http)) {
+      const char* value = std::getenv(name);
+      if (value != nullptr && *value != '\0') {
+        given = value;
+        break;
+      }
+    }
+  }
+  CurlUrl url(curl_url());
+  if (given.empty() || !url ||
+      curl_url_set(url.get(), CURLUPART_URL, given.c_str(), CURLU_GUESS_SCHEME) != CURLUE_OK)
+    return {};
+  const auto part = [&url](CURLUPart which) {
+    char* text = nullptr;
+    if (curl_url_get(url.get(), which, &text, 0) != CURLUE_OK) return std::string();
+    std::string value(text);
+    curl_free(text);
+    return value;
+  };
+  const std::string host = part(CURLUPART_HOST);
+  const std::string port = part(CURLUPART_PORT);
+  if (host.empty()) return {};
+  if (!port.empty()) return HostAndPort(host, std::atol(port.c_str()));
+  return HostAndPort(host, part(CURLUPART_SCHEME) == "https" ? 443 : 1080);
 }
 
 }  // namespace
@@ -85,14 +122,17 @@ bool THTTPReqResp::State::ProxyRefusedTunnel() {
   return transfer.tunnelRefused;
 }
 
-// "host:port" of the server, or of the proxy the transfer went through.
+// "host:port" of the server, or of the proxy the transfer went through: the address libcurl
+// reached or, where it shows none (libcurl 8 after a proxy refused the tunnel), the proxy's as
+// configured.
 std::string THTTPReqResp::State::ChallengerAddress(bool proxy) const {
   if (!proxy) return HostAndPort(address.Host, address.Port);
   char* ip = nullptr;
   long port = 0;
   curl_easy_getinfo(session.get(), CURLINFO_PRIMARY_IP, &ip);
   curl_easy_getinfo(session.get(), CURLINFO_PRIMARY_PORT, &port);
-  return HostAndPort(ip ? ip : "", port);
+  if (ip == nullptr || *ip == '\0' || port <= 0) return ConfiguredProxy(proxySet, address.Scheme);
+  return HostAndPort(ip, port);
 }
 
 // What a shared login is kept under: the server's origin and its realm, or the proxy alone. A

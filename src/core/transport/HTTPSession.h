@@ -72,6 +72,7 @@ struct THTTPReqResp::State {
   bool urlApplied = false;
   bool headersApplied = false;
   bool keepAliveNeeded = false;  // the peer answered HTTP/1.0 and keeps the connection on request
+  std::string proxySet;          // the proxy given to libcurl; "" when it reads the environment's
   std::array<char, SingleSendLimit> body;
 
   Transfer transfer;

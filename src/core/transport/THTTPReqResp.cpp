@@ -99,14 +99,18 @@ void THTTPReqResp::FetchDocument(std::string& response) {
 namespace {
 
 // The transport's own proxy; without one, the user's system setting where the system has one
-// apart from the environment (which libcurl reads itself).
-void ApplyProxy(CURL* handle, const THTTPReqResp& owner, const std::string& target) {
+// apart from the environment (which libcurl reads itself). Returns the proxy set, "" for none.
+std::string ApplyProxy(CURL* handle, const THTTPReqResp& owner, const std::string& target) {
   if (!owner.Proxy.empty()) {
     curl_easy_setopt(handle, CURLOPT_PROXY, owner.Proxy.c_str());
     curl_easy_setopt(handle, CURLOPT_NOPROXY, owner.ProxyByPass.c_str());
-  } else if (const auto proxy = platform::SystemProxyFor(target)) {
-    curl_easy_setopt(handle, CURLOPT_PROXY, proxy->c_str());  // "": directly
+    return owner.Proxy;
   }
+  if (const auto proxy = platform::SystemProxyFor(target)) {
+    curl_easy_setopt(handle, CURLOPT_PROXY, proxy->c_str());  // "": directly
+    return *proxy;
+  }
+  return {};
 }
 
 }  // namespace
@@ -126,14 +130,12 @@ void THTTPReqResp::State::OpenSession(bool post) {
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &IdleWatch::OnProgress);
   curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &idle);
-  curl_easy_setopt(handle, CURLOPT_SOCKOPTFUNCTION, &IdleWatch::OnSocket);
-  curl_easy_setopt(handle, CURLOPT_SOCKOPTDATA, &idle);
   curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &State::OnHeader);
   curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &State::OnBody);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
-  ApplyProxy(handle, owner, address.Target);
+  proxySet = ApplyProxy(handle, owner, address.Target);
   ApplyTls();
   ApplyURL();
   headersApplied = false;
@@ -269,11 +271,17 @@ void THTTPReqResp::State::RaiseTransportError(const std::string& text) const {
 }
 
 // libcurl ends a transfer whose header block the server cut short as if it had succeeded, and
-// one with a header line over its limit as out of memory: neither says what happened.
+// one with a header line over its limit as out of memory (from 8.6 on as "too large"): neither
+// says what happened.
 void THTTPReqResp::State::RaiseIfHeaderCut(CURLcode code) const {
   if (code == CURLE_OK)
     RaiseTransportError("The connection closed before the answer's header was complete");
-  if (code == CURLE_OUT_OF_MEMORY)
+#if LIBCURL_VERSION_NUM >= 0x080600
+  const bool tooLarge = code == CURLE_OUT_OF_MEMORY || code == CURLE_TOO_LARGE;
+#else
+  const bool tooLarge = code == CURLE_OUT_OF_MEMORY;
+#endif
+  if (tooLarge)
     RaiseTransportError("A header line of the answer is longer than " +
                         std::to_string(CURL_MAX_HTTP_HEADER) + " bytes");
 }

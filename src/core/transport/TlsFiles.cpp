@@ -8,7 +8,9 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -46,7 +48,8 @@ std::string TheFile(const std::string& what, const std::string& file) {
   return "The " + what + " \"" + file + "\"";
 }
 
-// The whole of the regular file `file`, refused by its size before it is read.
+// The whole of the regular file `file`, refused by its size before it is read. A folder is
+// named as one on every system (Windows only says that access is denied).
 std::string ReadTlsFile(const std::string& what, const std::string& file) {
   try {
     return platform::ReadRegularFile(file, MaxTlsFileSize.bytes);
@@ -54,7 +57,10 @@ std::string ReadTlsFile(const std::string& what, const std::string& file) {
     throw Exception(TheFile(what, file) + " is larger than the limit of " +
                     LimitText(MaxTlsFileSize));
   } catch (const platform::FileError& e) {
-    throw Exception(TheFile(what, file) + " cannot be read: " + e.what());
+    std::error_code unknown;
+    const bool folder = std::filesystem::is_directory(platform::PathOf(file), unknown);
+    throw Exception(TheFile(what, file) + " cannot be read: " +
+                    (folder ? std::strerror(EISDIR) : e.what()));
   }
 }
 
@@ -80,11 +86,12 @@ bool ReadPemBlock(BIO* bio, const std::string& pem, const std::string& about, in
   char* header = nullptr;
   unsigned char* der = nullptr;
   long length = 0;
-  const bool read = PEM_read_bio(bio, &name, &header, &der, &length) == 1;
-  const bool ended = !read && ERR_GET_REASON(ERR_peek_last_error()) == PEM_R_NO_START_LINE;
+  const bool parsed = PEM_read_bio(bio, &name, &header, &der, &length) == 1;
+  const bool ended = !parsed && ERR_GET_REASON(ERR_peek_last_error()) == PEM_R_NO_START_LINE;
   ERR_clear_error();
-  const bool sound = read && (!IsCertificateBlock(name) || HoldsCertificate(name, der, length));
-  if (read && IsCertificateBlock(name)) ++certificates;
+  const bool certificate = parsed && IsCertificateBlock(name);
+  const bool sound = parsed && (!certificate || HoldsCertificate(name, der, length));
+  if (certificate) ++certificates;
   OPENSSL_free(name);
   OPENSSL_free(header);
   OPENSSL_free(der);
@@ -103,6 +110,16 @@ int SoundCertificateCount(const std::string& pem, const std::string& about) {
   while (ReadPemBlock(bio.get(), pem, about, certificates)) {
   }
   return certificates;
+}
+
+// Whether OpenSSL's reader of CA files, which libcurl gives a CA file to, takes all of `pem`: it
+// also reads the keys and revocation lists a file may hold beside its certificates.
+bool TakenAsCAFile(const std::string& pem) {
+  STACK_OF(X509_INFO)* items = PEM_X509_INFO_read_bio(MemoryBio(pem).get(), nullptr, nullptr,
+                                                      nullptr);
+  sk_X509_INFO_pop_free(items, X509_INFO_free);
+  ERR_clear_error();
+  return items != nullptr;
 }
 
 // OpenSSL asks for the passphrase through this callback; `data` is the passphrase.
@@ -175,8 +192,9 @@ std::string TrustedBundle(const std::string& storeFile, const std::string& extra
   std::string bundle = StoreCertificates(storeFile);
   if (extraFile.empty()) return bundle;
   const std::string extra = ReadTlsFile("CA file", extraFile);
-  if (SoundCertificateCount(extra, TheFile("CA file", extraFile)) == 0)
-    throw Exception(TheFile("CA file", extraFile) + " holds no PEM certificate");
+  const std::string about = TheFile("CA file", extraFile);
+  if (SoundCertificateCount(extra, about) == 0) throw Exception(about + " holds no PEM certificate");
+  if (!TakenAsCAFile(extra)) throw Exception(about + " holds a PEM block that cannot be read");
   if (!bundle.empty() && bundle.back() != '\n') bundle += '\n';
   return bundle + extra;
 }

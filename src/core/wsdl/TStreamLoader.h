@@ -11,7 +11,7 @@ class TStreamLoader {
   std::string Password;
   std::string Proxy;
   // The most bytes a document may have, a file's or a fetched one's; read at each load.
-  ByteLimit MaxDocumentSize = DefaultAnswerLimit;
+  ByteLimit MaxDocumentSize = DefaultDocumentLimit;
 
   // The bytes at `location` (already trimmed): fetched with GET for http:// and https://
   // (any letter case), read as a file otherwise.

@@ -1,25 +1,10 @@
 #include "xml/AttributeCount.h"
 
-#include "xml/CrowdedElement.h"
-
-namespace {
-
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-}  // namespace
-
 AttributeCount::AttributeCount(std::size_t limit, int line) : limit_(limit), line_(line) {}
 
 bool AttributeCount::Feed(std::string_view piece) {
   for (const char c : piece) {
-    if (c == '\n') {
-      ++line_;
-      source_.clear();
-      sourceCharacters_ = 0;
-    } else if (sourceCharacters_ < QuotedLineCharacters || IsUtf8Continuation(c)) {
-      if (!IsUtf8Continuation(c)) ++sourceCharacters_;
-      source_ += c;
-    }
+    if (c == '\n') ++line_;
     if (!Take(c)) return false;
   }
   return true;

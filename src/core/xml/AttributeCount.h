@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 class AttributeCount {
@@ -14,12 +13,10 @@ class AttributeCount {
   AttributeCount(std::size_t limit, int line);
 
   // Reads the next piece of the markup; false once a start tag has gone over the limit, after
-  // which Line() and Source() tell where.
+  // which Line() tells where.
   bool Feed(std::string_view piece);
 
   int Line() const { return line_; }
-  // Up to the first 40 characters of the line on which the limit was passed.
-  const std::string& Source() const { return source_; }
 
  private:
   enum class State {
@@ -44,8 +41,6 @@ class AttributeCount {
 
   std::size_t limit_;
   int line_;
-  std::string source_;
-  std::size_t sourceCharacters_ = 0;
   State state_ = State::Text;
   State outer_ = State::Text;  // where a comment or instruction returns to
   char quote_ = 0;             // the open quote inside a tag or declaration

@@ -3,6 +3,14 @@
 // decoders) to a handler of our own while it lives, instead of libxml2's default output on stderr.
 
 #include <libxml/xmlerror.h>
+#include <libxml/xmlversion.h>
+
+// The fault a structured error handler is given: libxml2 2.12 made it const.
+#if LIBXML_VERSION >= 21200
+using XmlFault = const xmlError*;
+#else
+using XmlFault = xmlError*;
+#endif
 
 class ContextFreeFaults {
  public:
