@@ -1,9 +1,12 @@
 # The Windows resources of both programs: the icon (src/app/desktop/Project1.ico, made by
 # scripts/windows/icons.sh), version information from the project's version, and the application
 # manifest (cmake/windows/program.manifest.in). The names below are the project's to fill.
-set(AUTH_PRODUCT "Authenticate Client" CACHE STRING "Product name in the programs' version information")
-set(AUTH_COMPANY "Example Company" CACHE STRING "Company name in the version information and the installer")
-set(AUTH_COPYRIGHT "Copyright (C) Example Company" CACHE STRING "Copyright in the version information")
+set(AUTH_PRODUCT "Authenticate Client" CACHE STRING
+    "Product name in the programs' version information")
+set(AUTH_COMPANY "Example Company" CACHE STRING
+    "Company name in the version information and the installer")
+set(AUTH_COPYRIGHT "Copyright (C) Example Company" CACHE STRING
+    "Copyright in the version information")
 set(AUTH_APP_ID org.example.AuthenticateClient)
 
 # windows_resources(TARGET DESCRIPTION): compiles the resources of TARGET.exe into it.

@@ -1,6 +1,7 @@
 ; The Windows installer of both programs, built by scripts/windows/package.sh with Debian's NSIS:
-;   makensis -DVERSION=1.0.0 -DPUBLISHER=... -DDIST=<folder of the .exe files> -DOUTFILE=...
-;            [-DSIGN=<command that signs the file named by its last argument>] AuthenticateClient.nsi
+;   makensis -DVERSION=1.0.0 -DPUBLISHER=... -DDIST=<folder of the .exe files> -DICON=<.ico>
+;            -DOUTFILE=... [-DSIGN=<command that signs the file named by its last argument>]
+;            AuthenticateClient.nsi
 ; Per-machine (Program Files, for every user; the default for an administrator) or per-user
 ; (the user's own Programs folder), asked on a page or given as /AllUsers or /CurrentUser. The
 ; service's location is asked on a page, or given as /WSDL=<location> with /S, and written to the
@@ -195,8 +196,9 @@ Section "Programs" Programs
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$\"$INSTDIR\Project1.exe$\",0"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallMode" $MultiUser.InstallMode
-  WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" "$\"$INSTDIR\Uninstall.exe$\" /$MultiUser.InstallMode"
-  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" "$\"$INSTDIR\Uninstall.exe$\" /$MultiUser.InstallMode /S"
+  StrCpy $1 "$\"$INSTDIR\Uninstall.exe$\" /$MultiUser.InstallMode"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" $1
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" "$1 /S"
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
