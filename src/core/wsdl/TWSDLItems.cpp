@@ -55,14 +55,15 @@ void TWSDLItems::ActivateDocument() {
   } catch (const std::filesystem::filesystem_error& failure) {
     throw Exception(wsdl::LoadFailureMessage(fileName_, WithoutPassword(failure.what())));
   }
-  XmlDocPtr doc = wsdl::LoadWsdlDocument(loader_, fileName_);
+  std::string redirectedTo;
+  XmlDocPtr doc = wsdl::LoadWsdlDocument(loader_, fileName_, &redirectedTo);
   // A document that is no WSDL is not kept: the next call fetches again, as after any failed load.
   if (const std::string why = wsdl::NotWsdlReason(xmlDocGetRootElement(doc.get()), fileName_);
       !why.empty())
     throw Exception(wsdl::LoadFailureMessage(fileName_, why));
   auto tree = std::make_unique<Tree>();
   tree->doc = std::move(doc);
-  tree->location = std::move(location);
+  tree->location = redirectedTo.empty() ? std::move(location) : std::move(redirectedTo);
   tree_ = std::move(tree);
 }
 
