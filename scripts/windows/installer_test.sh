@@ -1,6 +1,7 @@
 # The installer under Wine (sourced by programs_test.sh, in its prefix and with its helpers):
 # a silent per-machine install with the service's location, the Start-menu shortcut starting
-# the window with the location from the settings file, and the uninstaller removing it all.
+# the window with the location from the settings file, and the uninstaller removing it all; then
+# the same for one user.
 # $installer names the installer to test.
 
 echo "The installer: silent install, the shortcut, uninstall"
@@ -14,7 +15,8 @@ check "the programs installed" "Project1.exe Uninstall.exe userauth.exe" \
 check "the Start-menu shortcut" "Authenticate Client.lnk" "$(ls "$shortcut" 2>/dev/null)"
 entry=$("$WINE" reg query "$uninstall_key" 2>/dev/null | tr -d '\r')
 check "the uninstall entry: its version" "DisplayVersion    REG_SZ    1.0.0" "$entry"
-check "the uninstall entry: its publisher" "Publisher    REG_SZ    " "$entry"
+check "the uninstall entry: its name" "DisplayName    REG_SZ    Authenticate Client" "$entry"
+check "the uninstall entry: its publisher" "Publisher    REG_SZ    Example Company" "$entry"
 check "the uninstall entry: a quiet uninstall" 'Uninstall.exe" /AllUsers /S' "$entry"
 check "the machine's settings file holds the location" \
   "[Service]"$'\r\n'"WSDLLocation=$url"$'\r' "$(cat "$settings" 2>/dev/null)"
@@ -40,3 +42,26 @@ check "the uninstaller removed the programs, the shortcut and the settings" "not
        "$drive_c/ProgramData/AuthenticateClient" 2>/dev/null || echo nothing left)"
 check "the uninstaller removed its entry" "nothing left" \
   "$("$WINE" reg query "$uninstall_key" >/dev/null 2>&1 && echo "$uninstall_key" || echo nothing left)"
+
+# For one user: the user's own folders and registry.
+appdata=$(ls -d "$drive_c"/users/*/AppData 2>/dev/null | head -1)
+user_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\AuthenticateClient'
+timeout 120 "$WINE" "$installer" /S /CurrentUser "/WSDL=$url" >/dev/null 2>&1 || true
+check "for one user: the programs in the user's Programs folder" "Project1.exe" \
+  "$(ls "$appdata/Local/Programs/AuthenticateClient" 2>/dev/null | paste -sd' ')"
+check "for one user: the user's settings file holds the location" "WSDLLocation=$url" \
+  "$(cat "$appdata/Roaming/AuthenticateClient/settings.ini" 2>/dev/null)"
+check "for one user: the entry is the user's" 'Uninstall.exe" /CurrentUser /S' \
+  "$("$WINE" reg query "$user_key" 2>/dev/null | tr -d '\r')"
+timeout 120 "$WINE" "$appdata/Local/Programs/AuthenticateClient/Uninstall.exe" /S >/dev/null 2>&1 ||
+  true
+for _ in $(seq 300); do
+  [[ -e $appdata/Local/Programs/AuthenticateClient ]] || break
+  sleep 0.1
+done
+timeout 30 "$WINESERVER" -w 2>/dev/null || true
+check "for one user: the uninstaller removed the programs and the settings" "nothing left" \
+  "$(ls -d "$appdata/Local/Programs/AuthenticateClient" "$appdata/Roaming/AuthenticateClient" \
+       2>/dev/null || echo nothing left)"
+check "for one user: the uninstaller removed its entry" "nothing left" \
+  "$("$WINE" reg query "$user_key" >/dev/null 2>&1 && echo "$user_key" || echo nothing left)"
