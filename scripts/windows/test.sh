@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows programs and tests (scripts/windows/build.sh) and runs the tests under Wine
-# in a private prefix made for this run, then the programs themselves end to end
-# (scripts/windows/programs_test.sh). Arguments go to ctest.
+# in a private prefix made for this run, then the programs themselves end to end and the
+# installer (scripts/windows/programs_test.sh). Arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build-windows}
