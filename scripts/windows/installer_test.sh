@@ -43,14 +43,21 @@ check "the uninstaller removed the programs, the shortcut and the settings" "not
 check "the uninstaller removed its entry" "nothing left" \
   "$("$WINE" reg query "$uninstall_key" >/dev/null 2>&1 && echo "$uninstall_key" || echo nothing left)"
 
-# For one user: the user's own folders and registry.
+# For one user: the user's own folders and registry, and a settings file of the user's that was
+# there before: the location is set in it, its other settings stay, and it outlives the uninstall.
 appdata=$(ls -d "$drive_c"/users/*/AppData 2>/dev/null | head -1)
 user_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\AuthenticateClient'
+user_settings=$appdata/Roaming/AuthenticateClient/settings.ini
+mkdir -p "$(dirname "$user_settings")"
+printf '[Service]\r\nTargetNamespace=http://tempuri.org/\r\n' >"$user_settings"
 timeout 120 "$WINE" "$installer" /S /CurrentUser "/WSDL=$url" >/dev/null 2>&1 || true
 check "for one user: the programs in the user's Programs folder" "Project1.exe" \
   "$(ls "$appdata/Local/Programs/AuthenticateClient" 2>/dev/null | paste -sd' ')"
-check "for one user: the user's settings file holds the location" "WSDLLocation=$url" \
-  "$(cat "$appdata/Roaming/AuthenticateClient/settings.ini" 2>/dev/null)"
+settings_text=$(tr -d '\r' <"$user_settings" 2>/dev/null | paste -sd' ')
+check "for one user: the location is set in the user's settings file" "WSDLLocation=$url" \
+  "$settings_text"
+check "for one user: the file's other settings stay" "TargetNamespace=http://tempuri.org/" \
+  "$settings_text"
 check "for one user: the entry is the user's" 'Uninstall.exe" /CurrentUser /S' \
   "$("$WINE" reg query "$user_key" 2>/dev/null | tr -d '\r')"
 timeout 120 "$WINE" "$appdata/Local/Programs/AuthenticateClient/Uninstall.exe" /S >/dev/null 2>&1 ||
@@ -60,8 +67,9 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 timeout 30 "$WINESERVER" -w 2>/dev/null || true
-check "for one user: the uninstaller removed the programs and the settings" "nothing left" \
-  "$(ls -d "$appdata/Local/Programs/AuthenticateClient" "$appdata/Roaming/AuthenticateClient" \
-       2>/dev/null || echo nothing left)"
+check "for one user: the uninstaller removed the programs" "nothing left" \
+  "$(ls -d "$appdata/Local/Programs/AuthenticateClient" 2>/dev/null || echo nothing left)"
+check "for one user: the uninstaller left the user's own settings file" "WSDLLocation=$url" \
+  "$(cat "$user_settings" 2>/dev/null)"
 check "for one user: the uninstaller removed its entry" "nothing left" \
   "$("$WINE" reg query "$user_key" >/dev/null 2>&1 && echo "$user_key" || echo nothing left)"

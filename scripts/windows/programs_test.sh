@@ -109,14 +109,15 @@ check "the system's bypass list" "Could not resolve host: authenticate.example" 
   "$(userauth --wsdl-location "$proxied" 1)"
 set_system_proxy "" ""
 
-# Waits (30 s at most) for the window captioned $1 and sets `window` and its client area's X, Y.
+# Waits (60 s at most: a loaded machine starts Wine's server and desktop slowly) for the window
+# captioned $1 and sets `window` and its client area's X, Y.
 await_window() {
   window=
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     window=$(xdotool search --name "$1" 2>/dev/null | head -1) && [[ -n $window ]] && break
     sleep 0.1
   done
-  [[ -n $window ]] || { echo "FAILED: no window «$1» appeared in 30 s"; return 1; }
+  [[ -n $window ]] || { echo "FAILED: no window «$1» appeared in 60 s"; return 1; }
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT of the client area
   xdotool windowfocus --sync "$window"
   return 0
