@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "Authenticate.h"
 #include "CommandLine.h"
 #include "ErrorDisplay.h"
+#include "Errors.h"
 #include "PassphraseDialog.h"
 #include "ProgramTitle.h"
 #include "QtOptions.h"
@@ -55,6 +58,19 @@ void StartApplication(std::optional<TApplication>& application, QtArguments& qt)
   InstallTranslations(QLocale::system());
 }
 
+// A settings file that refused the line is said in a box as well, where a display is named:
+// started from a menu, the program has no terminal to say it on.
+void ShowSettingsRefusal(const CommandLine& line, std::optional<TApplication>& application,
+                         QtArguments& qt) {
+  const auto refused = std::ranges::find_if(
+      line.settingsFiles, [](const SettingsFileRead& file) { return !file.refusal.empty(); });
+  if (refused == line.settingsFiles.end() ||
+      (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")))
+    return;
+  StartApplication(application, qt);
+  ShowException(std::make_exception_ptr(Exception(refused->refusal)));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -62,6 +78,7 @@ int main(int argc, char* argv[]) {
   std::vector<std::string> args = CommandArguments(argc, argv);
   QtArguments qt(argv[0], TakeQtOptions(args));
   const CommandLine line = ParseCommandLine(args);
+  std::optional<TApplication> application;
   switch (line.action) {
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:
@@ -69,13 +86,13 @@ int main(int argc, char* argv[]) {
       return 0;
     case CommandLine::Action::Refuse:
       std::fputs(line.message.c_str(), stderr);
+      ShowSettingsRefusal(line, application, qt);
       return 2;
     case CommandLine::Action::Run:
       break;
   }
   // The window system starts only once the passphrase dialog or the window needs it, so a TLS
   // file that cannot be used is reported without it.
-  std::optional<TApplication> application;
   const auto ask = [&](const std::string& file, bool refused) {
     if (!application) StartApplication(application, qt);
     return AskPassphraseInDialog(file, refused);

@@ -142,8 +142,12 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramL
     if (const std::string why = ValueRefusal(name, *value); !why.empty())
       return RefusedLine(program.program, why);
   }
-  for (const SettingsFileRead& file : files)
-    if (!file.refusal.empty()) return RefusedLine(program.program, file.refusal);
+  for (const SettingsFileRead& file : files) {
+    if (file.refusal.empty()) continue;
+    CommandLine refused = RefusedLine(program.program, file.refusal);
+    refused.settingsFiles = files;  // which file refused it
+    return refused;
+  }
   if (const std::string why = RefusalOf(line.settings); !why.empty())
     return RefusedLine(program.program, why);
   return line;

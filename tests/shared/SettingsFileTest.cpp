@@ -63,6 +63,20 @@ TEST_F(SettingsFiles, GiveTheServiceSettingsWithFileNamesFromTheirFolder) {
   EXPECT_EQ(settings.clientCertificate, In("c.p12"));  // an absolute name as it is
 }
 
+// Where inih's dialect has turns of its own; the Windows build's reader takes them alike.
+TEST_F(SettingsFiles, ReadInihsDialect) {
+  ProgramSettings settings;
+  const SettingsFileRead read = ReadSettingsFile(
+      Write("settings.ini",
+            "[Service]\nCAFile = c;x\nWSDLLocation: http://h/a.asmx?wsdl;x=1 ; a note\n"
+            "ClientCertificate = a.p12 ; a note\n  b.p12\n"),
+      settings);
+  EXPECT_EQ(read.refusal, "");
+  EXPECT_EQ(settings.caFile, In("c;x"));
+  EXPECT_EQ(settings.wsdlLocation, "http://h/a.asmx?wsdl;x=1");
+  EXPECT_EQ(settings.clientCertificate, In("b.p12"));  // an indented line goes on with the value
+}
+
 TEST_F(SettingsFiles, AFileNameAsWsdlLocationIsTakenFromTheFilesFolder) {
   ProgramSettings settings;
   ReadSettingsFile(Write("settings.ini", "[Service]\nWSDLLocation = service.wsdl\n"), settings);
@@ -87,6 +101,7 @@ TEST_F(SettingsFiles, ABadValueIsRefusedNamingTheFileAndLineAndChangesNothing) {
        "give the user name alone, and the password is asked for"},
       {"[Service]\nCAFile = ca.pem\nClientCertificate =\n",
        "line 3: the client certificate file name is empty"},
+      {"[Service]\nCAFile = ;x\n", "line 2: the CA file name is empty"},  // " ;": a comment
       {"[Service]\nPassword = secret\n", "line 2: unknown setting 'Password'"},
       {"WSDLLocation = http://a/?wsdl\n",
        "line 1: the setting 'WSDLLocation' is outside the [Service] section"},
@@ -109,6 +124,8 @@ TEST_F(SettingsFiles, ABadValueIsRefusedNamingTheFileAndLineAndChangesNothing) {
     // The command line says the same, and a refused file is refused whatever the line gives.
     const CommandLine line = Read({"--wsdl-location", "given.wsdl"}, {name});
     EXPECT_EQ(line.action, CommandLine::Action::Refuse) << c.text;
+    ASSERT_EQ(line.settingsFiles.size(), 1u);
+    EXPECT_EQ(line.settingsFiles[0].refusal, read.refusal);
     EXPECT_EQ(line.message,
               "tool: " + name + ", " + c.why + "\nTry 'tool --help' for more information.\n");
   }
