@@ -1,5 +1,7 @@
 #include "Failures.h"
 
+#include <string_view>
+
 #include "Errors.h"
 #include "MessageText.h"
 
@@ -17,7 +19,27 @@ const char* KindOf(const std::exception& error) {
   return "Exception";
 }
 
+// How the transport's message starts when libcurl opened no connection: libcurl's own words,
+// the same on every system (a failure after connecting, or an HTTP status, says otherwise).
+constexpr std::string_view ConnectFailureTexts[] = {
+    "Failed to connect to ",     "Couldn't connect to server", "Could not resolve host: ",
+    "Couldn't resolve host name", "Could not resolve proxy: ",  "Couldn't resolve proxy name",
+    "Connection timed out after", "Resolving timed out after",
+};
+
 }  // namespace
+
+bool IsConnectFailure(std::exception_ptr error) noexcept {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ESOAPHTTPException& e) {
+    const std::string_view message = e.what();
+    for (const std::string_view start : ConnectFailureTexts)
+      if (e.StatusCode() == 0 && message.starts_with(start)) return true;
+  } catch (...) {
+  }
+  return false;
+}
 
 CallFailure FailureOf(std::exception_ptr error) noexcept {
   try {

@@ -1,5 +1,7 @@
 #include "InputLines.h"
 
+#include <utility>
+
 namespace {
 
 constexpr size_t ChunkSize = 64 * 1024;
@@ -7,14 +9,26 @@ constexpr size_t ChunkSize = 64 * 1024;
 }  // namespace
 
 std::optional<std::string> InputLines::Next() {
-  size_t end = buffer_.find('\n', start_);
-  while (end == std::string::npos && Fill()) end = buffer_.find('\n', start_);
+  size_t end = buffer_.find('\n', scanned_);
+  while (end == std::string::npos) {
+    scanned_ = buffer_.size();
+    if (!Fill()) break;
+    end = buffer_.find('\n', scanned_);
+  }
   if (end == std::string::npos && start_ == buffer_.size()) return std::nullopt;
   const size_t next = end == std::string::npos ? buffer_.size() : end + 1;
   if (end == std::string::npos) end = buffer_.size();
-  if (end > start_ && buffer_[end - 1] == '\r' && next != end) --end;
-  std::string line = buffer_.substr(start_, end - start_);
-  start_ = next;
+  if (end > start_ && buffer_[end - 1] == '\r') --end;
+  consumed_ += next - start_;
+  std::string line;
+  if (start_ == 0 && next == buffer_.size()) {  // a line as long as the buffer is not copied
+    line = std::exchange(buffer_, {});
+    line.resize(end);
+    start_ = scanned_ = 0;
+    return line;
+  }
+  line = buffer_.substr(start_, end - start_);
+  start_ = scanned_ = next;
   return line;
 }
 
@@ -22,11 +36,11 @@ std::optional<std::string> InputLines::Next() {
 bool InputLines::Fill() {
   if (ended_) return false;
   buffer_.erase(0, start_);
+  scanned_ -= start_;
   start_ = 0;
-  const size_t old = buffer_.size();
-  buffer_.resize(old + ChunkSize);
-  const size_t got = source_(buffer_.data() + old, ChunkSize);
-  buffer_.resize(old + got);
+  char chunk[ChunkSize];
+  const size_t got = source_(chunk, ChunkSize);
+  buffer_.append(chunk, got);
   ended_ = got == 0;
   return !ended_;
 }

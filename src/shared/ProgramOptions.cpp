@@ -19,14 +19,17 @@ constexpr std::string_view ServiceUsage =
 
 constexpr std::string_view InfoUsage =
     "  --help                    show this text and exit\n"
-    "  --version                 show the version and exit\n";
+    "  -V, --version             show the version and exit\n";
 
 std::string UsageOf(const ProgramLine& program) {
   std::string usage = "Usage: " + std::string(program.program) + " " +
                       std::string(program.synopsis) + "\n\n" + std::string(program.purpose) +
                       "\n\n" + std::string(ServiceUsage);
   for (const ValueOption& option : program.ownOptions) usage += option.usage;
-  return usage + std::string(InfoUsage);
+  for (const FlagOption& option : program.ownFlags) usage += option.usage;
+  usage += InfoUsage;
+  if (!program.details.empty()) usage += "\n" + std::string(program.details);
+  return usage;
 }
 
 // Where the value of the option `name` goes, or null when no option has that name.
@@ -39,6 +42,21 @@ std::string* ValueSlot(std::string_view name, ProgramSettings& settings,
   for (const ValueOption& option : program.ownOptions)
     if (name == option.name) return option.value;
   return nullptr;
+}
+
+bool* FlagSlot(std::string_view name, const ProgramLine& program) {
+  for (const FlagOption& option : program.ownFlags)
+    if (name == option.name) return option.value;
+  return nullptr;
+}
+
+// Why the value given to the option `name` cannot be used, or empty when it can: an empty file
+// name would otherwise mean no file at all.
+std::string ValueRefusal(std::string_view name, const std::string& value) {
+  if (!value.empty()) return {};
+  if (name == "--ca-file") return "the CA file name is empty";
+  if (name == "--client-cert") return "the client certificate file name is empty";
+  return {};
 }
 
 // Why the settings cannot be used, or empty when they can. A blank location would be read as
@@ -79,7 +97,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramL
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     if (arg == "--help" || arg == "-h") return Answer(CommandLine::Action::Help, UsageOf(program));
-    if (arg == "--version")
+    if (arg == "--version" || arg == "-V")
       return Answer(CommandLine::Action::Version,
                     std::string(program.program) + " " AUTH_VERSION "\n");
     if (arg == "--" && program.operands) {
@@ -88,6 +106,10 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramL
     }
     if (IsOperand(arg, program)) {
       program.operands->push_back(args[i]);
+      continue;
+    }
+    if (bool* flag = FlagSlot(arg, program)) {
+      *flag = true;
       continue;
     }
     const std::string_view name = arg.substr(0, arg.find('='));
@@ -99,6 +121,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramL
       *value = args[++i];
     else
       return RefusedLine(program.program, "option '" + std::string(name) + "' needs a value");
+    if (const std::string why = ValueRefusal(name, *value); !why.empty())
+      return RefusedLine(program.program, why);
   }
   if (const std::string why = RefusalOf(line.settings); !why.empty())
     return RefusedLine(program.program, why);

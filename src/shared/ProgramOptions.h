@@ -29,6 +29,13 @@ struct ValueOption {
   std::string* value;
 };
 
+// An option of a program's own that takes no value: given, it sets `value` to true.
+struct FlagOption {
+  std::string_view name;   // "--verbose"
+  std::string_view usage;  // its lines in the --help text, each ending in a line feed
+  bool* value;
+};
+
 // What a program adds to the shared options.
 struct ProgramLine {
   std::string_view program;   // the program's name: it leads every refusal
@@ -36,11 +43,14 @@ struct ProgramLine {
   std::string_view purpose;   // one line of what the program does
   std::vector<ValueOption> ownOptions = {};
   std::vector<std::string>* operands = nullptr;  // null: the program takes none
+  std::vector<FlagOption> ownFlags = {};
+  std::string_view details = {};  // what the --help text ends with, after a blank line
 };
 
 // Reads the arguments after the program's name: "--name value" and "--name=value" for options
-// with a value, "--help" ("-h") and "--version" at once, and, where the program takes them,
-// operands ("--" makes every later argument one). Settings not given keep their defaults.
+// with a value, flags, "--help" ("-h") and "--version" ("-V") at once, and, where the program
+// takes them, operands ("--" makes every later argument one). Settings not given keep their
+// defaults; an empty CA or client certificate file name is refused, as no file would be read.
 CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramLine& program);
 
 // A refused line: `why` on the first line, a pointer to --help on the second.

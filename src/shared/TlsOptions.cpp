@@ -19,4 +19,5 @@ void UnlockClientCertificate(TClientCertificate& certificate, const std::string&
     if (!passphrase) throw EAbort();
     certificate.Passphrase = std::move(*passphrase);
   }
+  CheckKeyFitsCertificate(certificate, file);
 }

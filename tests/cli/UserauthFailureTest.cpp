@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "Authenticate.h"
@@ -12,6 +10,7 @@
 #include "CapturedPeer.h"
 #include "LoopbackServer.h"
 #include "SoapAnswers.h"
+#include "UserauthFiles.h"
 #include "UserauthProcess.h"
 #include "soap/THTTPRIO.h"
 
@@ -19,32 +18,10 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-// The recorded ASP.NET WSDL document with its addresses moved to `base`, as a file.
-class WsdlFile {
- public:
-  explicit WsdlFile(const std::string& base)
-      : path_(std::filesystem::temp_directory_path() /
-              ("userauth-" + std::to_string(getpid()) + ".wsdl")) {
-    std::ofstream(path_) << CapturedWsdlFor(base);
-  }
-  ~WsdlFile() { std::filesystem::remove(path_); }
-
-  std::string Path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
 // "127.0.0.1:PORT" of the login server.
 std::string ServerOf(const AuthServerProcess& server) {
   const std::string url = server.Url();
   return url.substr(7, url.size() - 8);
-}
-
-size_t CountOf(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) ++count;
-  return count;
 }
 
 std::function<bool(const std::string&, const std::string&)> ErrShows(const std::string& part,
@@ -77,7 +54,7 @@ TEST(UserauthFailure, ARefusedConnectionFailsEveryLineWithTheTransportMessage) {
   const std::string address = "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort());
   const WsdlFile wsdl(address + "/");
   const UserauthEnd end = RunUserauth({"--wsdl-location", wsdl.Path(), "--format", "tsv"}, "a\nb\n");
-  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.status, 3);  // no call reached the service
   EXPECT_EQ(end.err, "");  // no progress line without a terminal
   std::istringstream lines(end.out);
   int count = 0;
@@ -135,7 +112,7 @@ TEST(UserauthFailure, ProgressIsOneLineRedrawnOnATerminalAndGoneAtTheEnd) {
   UserauthProcess process({"--wsdl-location", wsdl.Path(), "--format", "json", "x", "y", "z"},
                           UserauthProcess::Streams::Terminal);
   const UserauthEnd end = process.Finish();
-  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.status, 3);
   EXPECT_EQ(CountOf(end.out, "\n"), 3u);
   EXPECT_NE(end.err.find("\r\x1b[K3/3 done, "), std::string::npos) << end.err;
   EXPECT_TRUE(end.err.ends_with(" calls/s, 3 failed\r\x1b[K")) << end.err;

@@ -22,3 +22,17 @@ TEST(UserauthLine, RefusesAnUnknownFormatOrOptionAndKeepsDashedAuthIdsAfterTwoDa
   }
   EXPECT_EQ(ParseUserauthLine({"--", "-x"}).authIds, Args{"-x"});
 }
+
+TEST(UserauthLine, FlagsAndAHelpThatSaysTheInputTheStatusesAndExamples) {
+  const UserauthLine plain = ParseUserauthLine({"a"});
+  EXPECT_FALSE(plain.keepGoing || plain.verbose);
+  const UserauthLine both = ParseUserauthLine({"--keep-going", "a", "--verbose"});
+  EXPECT_TRUE(both.keepGoing && both.verbose);
+  EXPECT_EQ(both.authIds, Args{"a"});
+  EXPECT_EQ(ParseUserauthLine({"-V"}).line.action, Action::Version);
+  const std::string help = ParseUserauthLine({"--help"}).line.message;
+  for (const char* part : {"--keep-going", "--verbose", "one AuthID a line, LF or CR LF",
+                           "Exit status:\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  130 ",
+                           "Examples:\n  userauth --wsdl-location"})
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+}

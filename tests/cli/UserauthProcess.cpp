@@ -47,11 +47,22 @@ void OpenTerminal(int& master, int& slave) {
   settings.c_oflag &= ~tcflag_t(ONLCR);
   tcsetattr(slave, TCSANOW, &settings);
   fcntl(master, F_SETFD, FD_CLOEXEC);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+}
+
+void AddRedirects(posix_spawn_file_actions_t& actions, const UserauthProcess::Redirects& r) {
+  if (!r.inFile.empty())
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, r.inFile.c_str(), O_RDONLY, 0);
+  if (!r.outFile.empty())
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, r.outFile.c_str(), O_WRONLY, 0);
+  if (r.closeIn) posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+  if (r.closeOut) posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
 }
 
 }  // namespace
 
-UserauthProcess::UserauthProcess(const std::vector<std::string>& args, Streams streams)
+UserauthProcess::UserauthProcess(const std::vector<std::string>& args, Streams streams,
+                                 const Redirects& redirects)
     : terminal_(streams == Streams::Terminal) {
   int in[2], out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -67,6 +78,7 @@ UserauthProcess::UserauthProcess(const std::vector<std::string>& args, Streams s
   posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+  AddRedirects(actions, redirects);
   std::vector<std::string> words = {USERAUTH_PATH};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -74,7 +86,10 @@ UserauthProcess::UserauthProcess(const std::vector<std::string>& args, Streams s
   argv.push_back(nullptr);
   const int spawned = posix_spawn(&pid_, USERAUTH_PATH, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  close(in[0]);
+  if (terminal_)
+    slaveFd_ = in[0];
+  else
+    close(in[0]);
   close(out[1]);
   if (!terminal_) close(err[1]);
   inFd_ = in[1];
@@ -88,7 +103,7 @@ UserauthProcess::~UserauthProcess() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  for (int fd : {inFd_, outFd_, terminal_ ? -1 : errFd_})
+  for (int fd : {inFd_, outFd_, terminal_ ? -1 : errFd_, slaveFd_})
     if (fd >= 0) close(fd);
 }
 
@@ -97,6 +112,16 @@ void UserauthProcess::Type(std::string_view bytes) { queued_ += bytes; }
 void UserauthProcess::EndInput() { endInput_ = true; }
 
 void UserauthProcess::Interrupt() { kill(pid_, SIGINT); }
+
+void UserauthProcess::CloseOutput() {
+  if (outFd_ >= 0) close(outFd_);
+  outFd_ = -1;
+}
+
+bool UserauthProcess::TerminalEchoes() const {
+  termios settings{};
+  return slaveFd_ >= 0 && tcgetattr(slaveFd_, &settings) == 0 && (settings.c_lflag & ECHO);
+}
 
 bool UserauthProcess::WaitFor(
     const std::function<bool(const std::string& out, const std::string& err)>& seen,
@@ -107,20 +132,23 @@ bool UserauthProcess::WaitFor(
   return true;
 }
 
+// The terminal's side kept open here means its master never reports an end: the process's end
+// is what ends the passing, and what it wrote is collected after it.
 UserauthEnd UserauthProcess::Finish(std::chrono::seconds limit) {
   const auto deadline = Clock::now() + limit;
-  while (outFd_ >= 0 || errFd_ >= 0)
-    if (!Pass(deadline)) break;
   int status = 0;
-  while (waitpid(pid_, &status, WNOHANG) == 0) {
-    if (Clock::now() >= deadline) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-      break;
-    }
-    usleep(20'000);
+  bool ended = false;
+  while (!ended && Clock::now() < deadline) {
+    if (!Pass(std::min(deadline, Clock::now() + std::chrono::milliseconds(50)))) usleep(10'000);
+    ended = waitpid(pid_, &status, WNOHANG) == pid_;
+  }
+  if (!ended) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
   }
   pid_ = -1;
+  while (Pass(Clock::now() + std::chrono::milliseconds(200))) {
+  }
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out_, err_};
 }
 
@@ -156,8 +184,9 @@ void UserauthProcess::WriteQueued() {
   }
 }
 
-UserauthEnd RunUserauth(const std::vector<std::string>& args, const std::string& input) {
-  UserauthProcess process(args);
+UserauthEnd RunUserauth(const std::vector<std::string>& args, const std::string& input,
+                        const UserauthProcess::Redirects& redirects) {
+  UserauthProcess process(args, UserauthProcess::Streams::Pipes, redirects);
   process.Type(input);
   process.EndInput();
   return process.Finish();

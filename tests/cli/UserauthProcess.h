@@ -16,11 +16,21 @@ struct UserauthEnd {
   std::string err;  // standard error (with a terminal: all the terminal showed)
 };
 
+// What replaces a stream of the pipes or the terminal.
+struct UserauthRedirects {
+  std::string inFile = {};   // standard input read from this file
+  std::string outFile = {};  // standard output written to this file (which must exist)
+  bool closeIn = false;      // standard input closed
+  bool closeOut = false;     // standard output closed
+};
+
 class UserauthProcess {
  public:
   enum class Streams { Pipes, Terminal };
+  using Redirects = UserauthRedirects;
 
-  UserauthProcess(const std::vector<std::string>& args, Streams streams = Streams::Pipes);
+  UserauthProcess(const std::vector<std::string>& args, Streams streams = Streams::Pipes,
+                  const Redirects& redirects = {});
   ~UserauthProcess();
   UserauthProcess(const UserauthProcess&) = delete;
   UserauthProcess& operator=(const UserauthProcess&) = delete;
@@ -34,6 +44,10 @@ class UserauthProcess {
                std::chrono::seconds limit = std::chrono::seconds(30));
   // Sends SIGINT, as Ctrl-C on a terminal would.
   void Interrupt();
+  // Closes the reading end of standard output, as a reader that has gone.
+  void CloseOutput();
+  // With a terminal: whether it shows what is typed (still known after the process ended).
+  bool TerminalEchoes() const;
   // Passes the streams until the process has ended and collects what it wrote.
   UserauthEnd Finish(std::chrono::seconds limit = std::chrono::seconds(60));
 
@@ -48,6 +62,7 @@ class UserauthProcess {
   int inFd_ = -1;   // standard input, or the terminal's master side
   int outFd_ = -1;  // standard output
   int errFd_ = -1;  // standard error; with a terminal the same as inFd_
+  int slaveFd_ = -1;  // the terminal's own side, kept so its settings outlive the process
   bool terminal_;
   bool endInput_ = false;
   std::string queued_;
@@ -56,4 +71,5 @@ class UserauthProcess {
 };
 
 // Runs userauth with `args` and `input` on its standard input, to its end.
-UserauthEnd RunUserauth(const std::vector<std::string>& args, const std::string& input = {});
+UserauthEnd RunUserauth(const std::vector<std::string>& args, const std::string& input = {},
+                        const UserauthProcess::Redirects& redirects = {});

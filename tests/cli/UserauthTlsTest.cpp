@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "CapturedPeer.h"
 #include "HttpsUrl.h"
@@ -37,6 +39,23 @@ class TlsService {
 
 bool Shows(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
+}
+
+long LinesIn(const std::string& file) {
+  std::ifstream in(file);
+  long lines = 0;
+  for (std::string line; std::getline(in, line);) ++lines;
+  return lines;
+}
+
+// The run waiting at the passphrase prompt of a locked certificate, on a terminal.
+std::unique_ptr<UserauthProcess> AtThePassphrasePrompt(const TlsService& service) {
+  auto process = std::make_unique<UserauthProcess>(service.Args("client.p12"),
+                                                   UserauthProcess::Streams::Terminal);
+  EXPECT_TRUE(process->WaitFor([](const std::string&, const std::string& err) {
+    return Shows(err, "Passphrase: ");
+  })) << process->Err();
+  return process;
 }
 
 }  // namespace
@@ -74,6 +93,7 @@ TEST(UserauthTls, ALockedCertificateAsksForItsPassphraseOnTheTerminalUntilOneOpe
   EXPECT_FALSE(Shows(end.err, "wrong") || Shows(end.err, PrivateCA::Passphrase)) << end.err;
 }
 
+// A file the first connection could not use is refused before it: every call would fail.
 TEST(UserauthTls, AFileThatCannotServeOrAPassphraseWithoutATerminalEndsTheRunAtOnce) {
   const TlsService service;
   struct Case {
@@ -82,7 +102,19 @@ TEST(UserauthTls, AFileThatCannotServeOrAPassphraseWithoutATerminalEndsTheRunAtO
   };
   const std::string locked = service.CA().File("client-locked.pem");
   const std::string missing = service.CA().File("missing.pem");
+  const std::string damaged = service.CA().File("damaged-ca.pem");
+  const std::string strange = service.CA().File("strange-key.pem");
+  std::ofstream(damaged) << std::ifstream(service.CA().CAFile()).rdbuf()
+                         << "-----BEGIN CERTIFICATE-----\nMIIBroken\n-----END CERTIFICATE-----\n";
+  std::ofstream(strange) << std::ifstream(service.CA().File("client.crt")).rdbuf()
+                         << std::ifstream(service.CA().File("server.key")).rdbuf();
   for (const Case& c : {
+           Case{{"--ca-file", damaged, "x"},
+                "userauth: The CA file \"" + damaged + "\" holds a damaged PEM block at line " +
+                    std::to_string(LinesIn(service.CA().CAFile()) + 1) + "\n"},
+           Case{{"--client-cert", strange, "x"},
+                "userauth: The client certificate \"" + strange +
+                    "\" holds a private key that is not its certificate's\n"},
            Case{{"--ca-file", missing, "x"},
                 "userauth: The CA file \"" + missing +
                     "\" cannot be read: No such file or directory\n"},
@@ -95,5 +127,30 @@ TEST(UserauthTls, AFileThatCannotServeOrAPassphraseWithoutATerminalEndsTheRunAtO
     EXPECT_EQ(end.status, 2);
     EXPECT_EQ(end.out, "");
     EXPECT_EQ(end.err, c.err);
+  }
+}
+
+// Ctrl-C ends the run as at the login prompt; the end of input is the window's Cancel.
+TEST(UserauthTls, CtrlCOrTheEndOfInputAtThePassphrasePromptEndsTheRunWithTheTerminalRestored) {
+  const TlsService service;
+  struct Case {
+    const char* name;
+    std::function<void(UserauthProcess&)> act;
+    int status;
+  };
+  for (const Case& c : {
+           Case{"Ctrl-C", [](UserauthProcess& process) { process.Interrupt(); }, 130},
+           Case{"Ctrl-D", [](UserauthProcess& process) { process.Type("\x04"); }, 1},
+       }) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<UserauthProcess> process = AtThePassphrasePrompt(service);
+    EXPECT_FALSE(process->TerminalEchoes());
+    c.act(*process);
+    const UserauthEnd end = process->Finish();
+    EXPECT_EQ(end.status, c.status);
+    EXPECT_TRUE(process->TerminalEchoes());
+    EXPECT_EQ(end.out, "");
+    EXPECT_TRUE(Shows(end.err, "userauth: no passphrase was given for the client certificate"))
+        << end.err;
   }
 }

@@ -11,6 +11,7 @@ struct Line {
   CommandLine line;
   std::string format;
   std::vector<std::string> operands;
+  bool loud = false;
 };
 
 Line Read(const std::vector<std::string>& args) {
@@ -20,7 +21,9 @@ Line Read(const std::vector<std::string>& args) {
                                      .purpose = "Does things.",
                                      .ownOptions = {{"--format", "  --format F  the format\n",
                                                      &read.format}},
-                                     .operands = &read.operands});
+                                     .operands = &read.operands,
+                                     .ownFlags = {{"--loud", "  --loud  say more\n", &read.loud}},
+                                     .details = "Exit status: 0.\n"});
   return read;
 }
 
@@ -34,6 +37,8 @@ TEST(ProgramOptions, TakesOwnOptionsAndOperandsBesideTheSharedOnes) {
   ASSERT_EQ(read.line.action, Action::Run) << read.line.message;
   EXPECT_EQ(read.format, "tsv");
   EXPECT_EQ(read.operands, (Args{"a", "-", "b"}));
+  EXPECT_FALSE(read.loud);
+  EXPECT_TRUE(Read({"a", "--loud"}).loud);
   EXPECT_EQ(read.line.settings.wsdlLocation, "/w.wsdl");
   EXPECT_EQ(read.line.settings.targetNamespace, std::nullopt);  // the WSDL's, else the default
 }
@@ -45,21 +50,29 @@ TEST(ProgramOptions, EveryArgumentAfterTwoDashesIsAnOperand) {
   EXPECT_EQ(read.operands, (Args{"--help", "-x", "--"}));
 }
 
+// An empty file name would mean no file at all, as if the option had not been given.
 TEST(ProgramOptions, RefusalsNameTheProgramAndPointAtHelp) {
-  for (const Args& args : {Args{"-x"}, Args{"--format"}, Args{"--target-namespace", "urn:a/"}}) {
+  for (const Args& args : {Args{"-x"}, Args{"--format"}, Args{"--target-namespace", "urn:a/"},
+                           Args{"--loud=yes"}, Args{"--ca-file", ""}, Args{"--client-cert="}}) {
     const Line read = Read(args);
     EXPECT_EQ(read.line.action, Action::Refuse) << args[0];
     EXPECT_TRUE(read.line.message.starts_with("tool: ")) << read.line.message;
     EXPECT_TRUE(read.line.message.ends_with("\nTry 'tool --help' for more information.\n"))
         << read.line.message;
   }
+  EXPECT_TRUE(Read({"--ca-file="}).line.message.starts_with("tool: the CA file name is empty\n"));
+  EXPECT_TRUE(Read({"--client-cert", ""}).line.message.starts_with(
+      "tool: the client certificate file name is empty\n"));
 }
 
 TEST(ProgramOptions, HelpListsTheSharedAndTheOwnOptions) {
   const Line read = Read({"--help"});
   ASSERT_EQ(read.line.action, Action::Help);
   EXPECT_TRUE(read.line.message.starts_with("Usage: tool [OPTIONS] [ITEM...]\n\nDoes things.\n"));
-  for (const char* option : {"--wsdl-location", "--target-namespace", "--format F", "--version"})
+  for (const char* option : {"--wsdl-location", "--target-namespace", "--format F", "--loud",
+                             "-V, --version"})
     EXPECT_NE(read.line.message.find(option), std::string::npos) << option;
+  EXPECT_TRUE(read.line.message.ends_with("show the version and exit\n\nExit status: 0.\n"));
   EXPECT_EQ(Read({"--version"}).line.message, "tool 1.0.0\n");
+  EXPECT_EQ(Read({"-V"}).line.message, "tool 1.0.0\n");
 }

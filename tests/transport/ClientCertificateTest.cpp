@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +23,17 @@ namespace {
 PrivateCA& CA() {
   static PrivateCA ca;
   return ca;
+}
+
+std::string ContentsOf(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file of the CA's folder holding `bytes`; its name.
+std::string WrittenFile(const std::string& name, const std::string& bytes) {
+  std::ofstream(CA().File(name), std::ios::binary) << bytes;
+  return CA().File(name);
 }
 
 TClientCertificate Unlocked(const std::string& name, const std::string& passphrase) {
@@ -110,25 +124,83 @@ TEST(TlsFiles, APassphraseOpensOnlyTheCertificateItLocks) {
   }
 }
 
+// A file the TLS library would refuse at the first connection is refused when it is read, with
+// the file's name: libcurl's own messages name none ("error importing CA certificate blob").
 TEST(TlsFiles, AFileThatCannotServeSaysWhichAndWhy) {
   const std::string missing = CA().File("missing.pem");
+  const std::string large = WrittenFile("large.pem", std::string(MaxTlsFileSize.bytes + 1, '\n'));
+  const std::string ca = ContentsOf(CA().CAFile());
+  const std::string at = " holds a damaged PEM block at line " +
+                         std::to_string(std::count(ca.begin(), ca.end(), '\n') + 2);
+  const auto caAfterBlock = [&](const std::string& name, const std::string& block) {
+    return WrittenFile(name, ca + "\n" + block);
+  };
+  const std::string badBase64 = caAfterBlock(
+      "bad-base64.pem", "-----BEGIN CERTIFICATE-----\nMIIB!!\n-----END CERTIFICATE-----\n");
+  const std::string noEnd = caAfterBlock("no-end.pem", "-----BEGIN CERTIFICATE-----\nMIIB\n");
+  const std::string notCertificate = caAfterBlock(
+      "not-a-certificate.pem", "-----BEGIN CERTIFICATE-----\naGVsbG8=\n-----END CERTIFICATE-----\n");
+  const std::string badList = caAfterBlock(
+      "bad-revocation-list.pem", "-----BEGIN X509 CRL-----\naGVsbG8=\n-----END X509 CRL-----\n");
+  const std::string strangeKey = WrittenFile(
+      "strange-key.pem", ContentsOf(CA().File("client.crt")) + ContentsOf(CA().File("server.key")));
   struct Case {
     std::string message;
     std::string expected;
+    std::string systemReason = {};  // after `expected`, where the system words it so
   };
   const Case cases[] = {
       {.message = MessageOf([&] { TrustedBundle(CA().CAFile(), missing); }),
-       .expected = "The CA file \"" + missing + "\" cannot be read: No such file or directory"},
+       .expected = "The CA file \"" + missing + "\" cannot be read: ",
+       .systemReason = "No such file or directory"},
+      {.message = MessageOf([&] { TrustedBundle(CA().CAFile(), CA().File("")); }),
+       .expected = "The CA file \"" + CA().File("") + "\" cannot be read: Is a directory"},
+      {.message = MessageOf([&] { TrustedBundle(CA().CAFile(), large); }),
+       .expected = "The CA file \"" + large + "\" is larger than the limit of 4 MiB"},
       {.message = MessageOf([&] { TrustedBundle(CA().CAFile(), CA().File("client.key")); }),
        .expected = "The CA file \"" + CA().File("client.key") + "\" holds no PEM certificate"},
+      {.message = MessageOf([&] { TrustedBundle(CA().CAFile(), badBase64); }),
+       .expected = "The CA file \"" + badBase64 + "\"" + at},
+      {.message = MessageOf([&] { TrustedBundle(CA().CAFile(), noEnd); }),
+       .expected = "The CA file \"" + noEnd + "\"" + at},
+      {.message = MessageOf([&] { TrustedBundle(CA().CAFile(), notCertificate); }),
+       .expected = "The CA file \"" + notCertificate + "\"" + at},
+      {.message = MessageOf([&] { TrustedBundle(CA().CAFile(), badList); }),
+       .expected = "The CA file \"" + badList + "\" holds a PEM block that cannot be read"},
       {.message = MessageOf([&] { ReadClientCertificate(missing); }),
-       .expected =
-           "The client certificate \"" + missing + "\" cannot be read: No such file or directory"},
+       .expected = "The client certificate \"" + missing + "\" cannot be read: ",
+       .systemReason = "No such file or directory"},
+      {.message = MessageOf([&] { ReadClientCertificate(large); }),
+       .expected = "The client certificate \"" + large + "\" is larger than the limit of 4 MiB"},
       {.message = MessageOf([&] { ReadClientCertificate(CA().File("client.crt")); }),
        .expected = "The client certificate \"" + CA().File("client.crt") +
                    "\" is neither PKCS#12 nor PEM with a certificate and its private key"},
+      {.message = MessageOf(
+           [&] { CheckKeyFitsCertificate(ReadClientCertificate(strangeKey), strangeKey); }),
+       .expected = "The client certificate \"" + strangeKey +
+                   "\" holds a private key that is not its certificate's"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.message, c.expected);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_TRUE(c.message.starts_with(c.expected)) << c.message;
+#ifndef _WIN32
+    EXPECT_EQ(c.message, c.expected + c.systemReason);
+#endif
+  }
+#ifndef _WIN32
+  // A device has no end to read to.
+  EXPECT_EQ(MessageOf([] { TrustedBundle(CA().CAFile(), "/dev/zero"); }),
+            "The CA file \"/dev/zero\" cannot be read: Not a regular file");
+#endif
+}
+
+TEST(TlsFiles, EveryFormOfAGoodCertificateFitsItsKey) {
+  for (const char* file : {"client.pem", "client-locked.pem", "client.p12", "client-open.p12"}) {
+    SCOPED_TRACE(file);
+    TClientCertificate certificate = ReadClientCertificate(CA().File(file));
+    if (!OpensWith(certificate, "")) certificate.Passphrase = PrivateCA::Passphrase;
+    EXPECT_NO_THROW(CheckKeyFitsCertificate(certificate, CA().File(file)));
+  }
 }
 
 TEST(TlsFiles, TheBundleIsTheStoreWithTheExtraCertificatesAfterIt) {

@@ -42,6 +42,15 @@ TEST(ParseXmlDocument, SourceTextCountsCharactersNotBytes) {
   EXPECT_EQ(message.substr(message.size() - expectedTail.size()), expectedTail);
 }
 
+// The line is quoted as the document's encoding decodes it, whatever that encoding is.
+TEST(ParseXmlDocument, SourceTextIsDecodedFromTheDocumentsEncoding) {
+  const std::string zhang = "\xE5\xBC\xA0";  // U+5F20: GBK D5 C5
+  EXPECT_TRUE(ParseFailure("<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n<a>\xD5\xC5</b>")
+                  .ends_with("\r\nLine: 2\r\n<a>" + zhang + "</b>"));
+  EXPECT_TRUE(ParseFailure(std::string("\xFF\xFE<\0a\0>\0\x20\x5F<\0/\0b\0>\0", 18))
+                  .ends_with("\r\nLine: 1\r\n<a>" + zhang + "</b>"));
+}
+
 TEST(ParseXmlDocument, SourceTextEndsWhereTheBytesAreNoUtf8) {
   for (std::string_view bytes : {"<a>\x85</a>", "<a>\xE5\xBC</a>", "<a>\xED\xA0\x80</a>",
                                  "<a>\xC0\xBC</a>", "<a>\xF4\x90\x80\x80</a>"}) {

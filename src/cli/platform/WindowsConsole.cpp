@@ -38,6 +38,24 @@ std::string Utf8(std::wstring_view wide) {
   return utf8;
 }
 
+// The system's text for `code`, without its line break.
+std::string SystemReason(DWORD code) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring reason(text ? text : L"", length);
+  LocalFree(text);
+  while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n')) reason.pop_back();
+  return Utf8(reason);
+}
+
+[[noreturn]] void RaiseStreamError(const char* what) {
+  throw StreamError(what + SystemReason(GetLastError()));
+}
+
+bool IsOpen(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+
 // The first Ctrl-C marks the run and cuts a blocked read of input short; the next one is left
 // to the system, which ends the process.
 BOOL WINAPI OnControl(DWORD event) {
@@ -94,6 +112,12 @@ std::optional<std::string> ReadLine() {
 
 }  // namespace
 
+// A closed standard handle is never handed out again as one: there is nothing to occupy.
+ClosedStreams OccupyClosedStreams() {
+  return {!IsOpen(HandleOf(Stream::In)), !IsOpen(HandleOf(Stream::Out)),
+          !IsOpen(HandleOf(Stream::Err))};
+}
+
 // Read from the wide command line: the narrow `argv` holds only what the ANSI code page can.
 std::vector<std::string> ProgramArguments(int, char**) {
   int count = 0;
@@ -109,22 +133,29 @@ bool IsTerminal(Stream stream) {
   return GetConsoleMode(HandleOf(stream), &mode) != 0;
 }
 
+std::string_view EndOfInputKeys() { return "Ctrl-Z, then Enter"; }
+
 void Write(Stream stream, std::string_view utf8) {
   const HANDLE handle = HandleOf(stream);
+  bool whole = true;
   if (IsTerminal(stream)) {
     const std::wstring wide = Wide(utf8);
     std::wstring_view rest(wide);
     DWORD written = 0;
-    while (!rest.empty() && WriteConsoleW(handle, rest.data(), static_cast<DWORD>(rest.size()),
-                                          &written, nullptr) && written > 0)
+    while (!rest.empty() && (whole = WriteConsoleW(handle, rest.data(),
+                                                   static_cast<DWORD>(rest.size()), &written,
+                                                   nullptr) && written > 0))
       rest.remove_prefix(written);
-    return;
+  } else {
+    DWORD written = 0;
+    while (!utf8.empty() && (whole = WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()),
+                                               &written, nullptr) && written > 0))
+      utf8.remove_prefix(written);
   }
-  DWORD written = 0;
-  while (!utf8.empty() &&
-         WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr) &&
-         written > 0)
-    utf8.remove_prefix(written);
+  if (!whole && stream == Stream::Out) {
+    if (!IsOpen(handle)) SetLastError(ERROR_INVALID_HANDLE);
+    RaiseStreamError("cannot write to standard output: ");
+  }
 }
 
 size_t ReadInput(char* buffer, size_t size) {
@@ -137,8 +168,21 @@ size_t ReadInput(char* buffer, size_t size) {
     return text.size();
   }
   DWORD got = 0;
-  if (!ReadFile(HandleOf(Stream::In), buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;
+  if (!ReadFile(HandleOf(Stream::In), buffer, static_cast<DWORD>(size), &got, nullptr)) {
+    // A pipe whose writer has gone has ended; Ctrl-C cancels the read.
+    if (interrupted || GetLastError() == ERROR_BROKEN_PIPE) return 0;
+    RaiseStreamError("cannot read standard input: ");
+  }
   return interrupted ? 0 : got;
+}
+
+std::optional<std::uint64_t> InputFileSize() {
+  const HANDLE input = HandleOf(Stream::In);
+  LARGE_INTEGER size{}, at{};
+  if (!IsOpen(input) || GetFileType(input) != FILE_TYPE_DISK || !GetFileSizeEx(input, &size) ||
+      !SetFilePointerEx(input, LARGE_INTEGER{}, &at, FILE_CURRENT) || at.QuadPart > size.QuadPart)
+    return std::nullopt;
+  return static_cast<std::uint64_t>(size.QuadPart - at.QuadPart);
 }
 
 std::optional<std::string> ReadTerminalLine(std::string_view prompt, bool echo) {
