@@ -82,23 +82,42 @@ TEST(WsdlHttp, AnswerBodiesThatAreNoWsdl) {
       Reply("HTTP/1.1 500 Internal Server Error", "text/html",
             "<html><body><p>Server Error<br></body></html>"),
       Reply("HTTP/1.1 500 Internal Server Error", "text/html", FixtureText("xhtml.xml")),
+      Document("<?xml version=\"1.0\"?>\n<s:Envelope xmlns:s=\"urn:e\"><s:Body/></s:Envelope>"),
+      Document("<!-- a note -->\n<services><service/></services>"),
+      Document("<p>not well-formed"),
       {.bytes = "HTTP/1.1 404 Not Found\r\nContent-Ty", .closeAfter = true},
   });
-  const std::string location = server.Url("/Authenticate.asmx?wsdl");
+  const std::string location = server.Url("/Authenticate.asmx?op=UserAuth");
+  const std::string page = "The document at " + location +
+                           " is an HTML page, not a WSDL document; an ASP.NET service's WSDL is "
+                           "at " +
+                           server.Url("/Authenticate.asmx?wsdl");
 
   TWSDLItems empty(location);
   EXPECT_EQ(MessageOf([&] { empty.ActivateDocument(); }), Wrapped(location, "Empty document"));
 
+  // An HTML page, well-formed or not, says so; it is not kept, and the next call fetches again.
   TWSDLItems html(location);
-  const std::string message = MessageOf([&] { html.ActivateDocument(); });
-  EXPECT_NE(message.find(".  Error ["), std::string::npos) << message;
-  EXPECT_NE(message.find("\r\nLine: 1\r\n"), std::string::npos) << message;
+  EXPECT_EQ(MessageOf([&] { html.ActivateDocument(); }), Wrapped(location, page));
+  EXPECT_EQ(MessageOf([&] { html.FindPortAddress("Authenticate", "AuthenticateSoap"); }),
+            Wrapped(location, page));
+  EXPECT_FALSE(html.IsLoaded());
 
-  // A well-formed error page of a 500 answer is loaded, and is no WSDL document.
-  TWSDLItems xhtml(location);
-  EXPECT_EQ(MessageOf([&] { xhtml.FindPortAddress("Authenticate", "AuthenticateSoap"); }),
-            "Interface not supported");
-  EXPECT_TRUE(xhtml.IsLoaded());
+  // Other XML names its root element.
+  TWSDLItems envelope(location);
+  EXPECT_EQ(MessageOf([&] { envelope.ActivateDocument(); }),
+            Wrapped(location, "The document at " + location +
+                                  " is not a WSDL document: its root element is 'Envelope' in "
+                                  "the namespace 'urn:e'"));
+  TWSDLItems services(location);
+  EXPECT_EQ(MessageOf([&] { services.ActivateDocument(); }),
+            Wrapped(location, "The document at " + location +
+                                  " is not a WSDL document: its root element is 'services' in "
+                                  "no namespace"));
+  // Text that is neither keeps the parser's own words.
+  TWSDLItems broken(location);
+  const std::string message = MessageOf([&] { broken.ActivateDocument(); });
+  EXPECT_NE(message.find("\r\nLine: 1\r\n"), std::string::npos) << message;
 
   TWSDLItems cut(location);
   EXPECT_EQ(MessageOf([&] { cut.ActivateDocument(); }),
@@ -106,6 +125,7 @@ TEST(WsdlHttp, AnswerBodiesThatAreNoWsdl) {
                     "The connection closed before the answer's header was complete - "
                     "URL:" +
                         location + " - SOAPAction:\"\""));
+  EXPECT_EQ(server.Requests().size(), 7u);
 }
 
 const char* const ImportingDocument = R"(<?xml version="1.0"?>
@@ -245,6 +265,35 @@ TEST(WsdlHttp, EveryPortsBindingIsLookedUpThroughTheImportsAgain) {
   EXPECT_EQ(wsdl.SoapPortNames("S"), std::vector<std::string>{"BySoap"});
   // One fetch for each port's binding, and one for the ports of the import's own services.
   EXPECT_EQ(server.Requests().size(), 5u);
+}
+
+// A document reached through redirects is the document of their final location: its relative
+// imports are resolved from there, and an import that redirects to a document already loaded
+// in the lookup is not loaded again.
+TEST(WsdlHttp, RedirectedDocumentsResolveTheirImportsFromWhereTheyCameFrom) {
+  const std::string binding = FixtureText("imported/bindings-old.wsdl");
+  const auto moved = [](const std::string& to) {
+    return ScriptedReply{HttpAnswer("HTTP/1.1 302 Found", {"Location: " + to}, "")};
+  };
+  LoopbackServer server({moved("/v2/Authenticate.asmx?wsdl"),
+                         Document(Importing("parts/bindings.wsdl")), moved("/v2/shared/b.wsdl"),
+                         Document(binding)});
+  TWSDLItems wsdl(server.Url("/svc/Authenticate.asmx?wsdl"));
+  EXPECT_EQ(wsdl.FindSoapAction("AuthenticateSoap", "UserAuth"), "urn:older-import-action");
+  std::vector<std::string> lines;
+  for (const auto& request : server.Requests()) lines.push_back(RequestLine(request));
+  EXPECT_EQ(lines, (std::vector<std::string>{"GET /svc/Authenticate.asmx?wsdl HTTP/1.1",
+                                             "GET /v2/Authenticate.asmx?wsdl HTTP/1.1",
+                                             "GET /v2/parts/bindings.wsdl HTTP/1.1",
+                                             "GET /v2/shared/b.wsdl HTTP/1.1"}));
+
+  // a imports b and c; c is moved to where b is: b is not loaded a second time.
+  LoopbackServer twice({Document(Definitions(R"(<import location="b.wsdl"/>)"
+                                             R"(<import location="c.wsdl"/><service name="A"/>)")),
+                        Document(Definitions(R"(<service name="B"/>)")), moved("/b.wsdl"),
+                        Document(Definitions(R"(<service name="B"/>)"))});
+  TWSDLItems both(twice.Url("/a.wsdl"));
+  EXPECT_EQ(both.ServiceNames(), (std::vector<std::string>{"A", "B"}));
 }
 
 }  // namespace
