@@ -250,8 +250,9 @@ bool THTTPReqResp::State::TrySignOn(Challenger who) {
                                      "found; kinit gets one",
                     tried);
   }
-  // A login given (for this challenger or another server) is never moved to make room for it.
-  if (transfer.tunnelRefused || login.Holds(who)) return false;
+  // A login given (for this challenger or another server) is never moved to make room for it; a
+  // sign-on held for another server is: each server gets its own.
+  if (transfer.tunnelRefused || (login.Holds(who) && !login.SignsOn(who))) return false;
   // Like a login, the sign-on goes only to the host the call was made to, not to one a redirect
   // points to.
   if (who == Challenger::Server && !EqualsIgnoringAsciiCase(address.Host, callHost)) return false;
