@@ -64,11 +64,14 @@ std::string ConfiguredProxy(std::string given, const std::string& scheme) {
 
 // Credentials go only to a server or proxy that has asked for them, in the schemes it named:
 // libcurl sends a single named Basic ahead on each later request, and for any other choice
-// first learns from a new challenge what to answer, in the strongest scheme offered. A server
-// other than the login's own gets none, and its challenge goes to the handler. The sign-on is an
-// empty user name and password in the schemes that take the user's own credentials.
-void HTTPLogin::Apply(CURL* handle, const HTTPAddress& address) {
+// first learns from a new challenge what to answer, in the strongest scheme offered. A server or
+// proxy other than the login's own gets none, and its challenge goes to the handler (with proxies
+// of the environment, the https one is not the http one). The sign-on is an empty user name and
+// password in the schemes that take the user's own credentials.
+void HTTPLogin::Apply(CURL* handle, const HTTPAddress& address, const std::string& proxy) {
   if (Holds(Challenger::Server) && origin_.empty()) origin_ = OriginOf(address);
+  proxyNow_ = proxy;
+  if (Holds(Challenger::Proxy) && proxyAt_.empty()) proxyAt_ = proxy;
   const bool server = Offers(Challenger::Server, address);
   const bool ownServer = server && server_.signOn;
   curl_easy_setopt(handle, CURLOPT_HTTPAUTH, server ? server_.schemes : CURLAUTH_BASIC);
@@ -80,12 +83,17 @@ void HTTPLogin::Apply(CURL* handle, const HTTPAddress& address) {
                    !server     ? nullptr
                    : ownServer ? ""
                                : settings_.Password.c_str());
-  if (Holds(Challenger::Proxy)) {
-    const bool own = proxy_.signOn;
-    curl_easy_setopt(handle, CURLOPT_PROXYAUTH, proxy_.schemes);
-    curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, own ? "" : settings_.ProxyUserName.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, own ? "" : settings_.ProxyPassword.c_str());
-  }
+  const bool toProxy = Offers(Challenger::Proxy, address);
+  const bool ownProxy = toProxy && proxy_.signOn;
+  curl_easy_setopt(handle, CURLOPT_PROXYAUTH, toProxy ? proxy_.schemes : CURLAUTH_BASIC);
+  curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME,
+                   !toProxy   ? nullptr
+                   : ownProxy ? ""
+                              : settings_.ProxyUserName.c_str());
+  curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD,
+                   !toProxy   ? nullptr
+                   : ownProxy ? ""
+                              : settings_.ProxyPassword.c_str());
 }
 
 bool HTTPLogin::Holds(Challenger who) const {
@@ -97,7 +105,9 @@ bool HTTPLogin::Holds(Challenger who) const {
 }
 
 bool HTTPLogin::Offers(Challenger who, const HTTPAddress& address) const {
-  return Holds(who) && (who == Challenger::Proxy || origin_ == OriginOf(address));
+  if (!Holds(who)) return false;
+  if (who == Challenger::Proxy) return proxyAt_.empty() || proxyAt_ == proxyNow_;
+  return origin_ == OriginOf(address);
 }
 
 void HTTPLogin::NoteChallenge(Challenger who, unsigned long schemes, const HTTPAddress& address) {
@@ -118,7 +128,10 @@ bool HTTPLogin::StartSignOn(Challenger who, const std::string& where, unsigned l
   if (!side.signOnTried.insert(where).second) return false;
   side.signOn = true;
   side.schemes = schemes;
-  if (who == Challenger::Server) origin_ = where;
+  if (who == Challenger::Server)
+    origin_ = where;
+  else
+    proxyAt_ = proxyNow_;
   return true;
 }
 
@@ -126,7 +139,7 @@ void HTTPLogin::EndSignOn(Challenger who) {
   Side& side = Of(who);
   side.signOn = false;
   side.schemes = CURLAUTH_ANY;
-  if (who == Challenger::Server && !Holds(Challenger::Server)) origin_.clear();
+  if (!Holds(who)) (who == Challenger::Proxy ? proxyAt_ : origin_).clear();
 }
 
 void HTTPLogin::Keep(Challenger who, const std::string& origin, unsigned long schemes,
@@ -137,7 +150,10 @@ void HTTPLogin::Keep(Challenger who, const std::string& origin, unsigned long sc
   Side& side = Of(who);
   side.given = true;
   side.signOn = false;
-  if (proxy) return;
+  if (proxy) {
+    proxyAt_ = proxyNow_;
+    return;
+  }
   origin_ = origin;
   side.schemes = schemes;
 }
@@ -145,7 +161,7 @@ void HTTPLogin::Keep(Challenger who, const std::string& origin, unsigned long sc
 // While a login is held, the request headers libcurl sends are watched for the one that carries
 // it: only a login that was sent can have been refused.
 void THTTPReqResp::State::ApplyCredentials() {
-  login.Apply(session.get(), address);
+  login.Apply(session.get(), address, ConfiguredProxy(proxySet, address.Scheme));
   const bool watch = login.Holds(Challenger::Server) || login.Holds(Challenger::Proxy);
   curl_easy_setopt(session.get(), CURLOPT_VERBOSE, watch ? 1L : 0L);
 }
