@@ -60,6 +60,14 @@ std::string ConfiguredProxy(std::string given, const std::string& scheme) {
   return HostAndPort(host, part(CURLUPART_SCHEME) == "https" ? 443 : 1080);
 }
 
+// "The server HOST:PORT <text>", with the status of its challenge; "The proxy ..." for a proxy.
+ESOAPHTTPException ChallengerError(Challenger who, const std::string& address,
+                                   const std::string& text) {
+  const bool proxy = who == Challenger::Proxy;
+  return ESOAPHTTPException(
+      std::string(proxy ? "The proxy " : "The server ") + address + " " + text, proxy ? 407 : 401);
+}
+
 }  // namespace
 
 // Credentials go only to a server or proxy that has asked for them, in the schemes it named:
@@ -292,13 +300,12 @@ void THTTPReqResp::State::CountUnattendedRound(long status) {
 // "The server HOST:PORT <what> (offered: <schemes>; tried: <schemes>)".
 void THTTPReqResp::State::RaiseLoginEnded(Challenger who, const std::string& what,
                                           unsigned long tried) const {
-  const bool proxy = who == Challenger::Proxy;
   const auto& challenges = Challenges(who);
-  std::string text =
-      std::string(proxy ? "The proxy " : "The server ") + ChallengerAddress(who) + " " + what +
-      " (offered: " + (challenges.empty() ? "none shown" : ChallengeSchemeNames(challenges)) +
-      "; tried: " + (tried == 0 || tried == CURLAUTH_ANY ? "none" : SchemeNames(tried)) + ")";
-  throw ESOAPHTTPException(text, proxy ? 407 : 401);
+  throw ChallengerError(
+      who, ChallengerAddress(who),
+      what +
+          " (offered: " + (challenges.empty() ? "none shown" : ChallengeSchemeNames(challenges)) +
+          "; tried: " + (tried == 0 || tried == CURLAUTH_ANY ? "none" : SchemeNames(tried)) + ")");
 }
 
 // A challenge only in schemes this libcurl cannot answer would have the user asked again and
@@ -306,11 +313,9 @@ void THTTPReqResp::State::RaiseLoginEnded(Challenger who, const std::string& wha
 void THTTPReqResp::State::RefuseUnusableChallenge(Challenger who) const {
   const auto& challenges = Challenges(who);
   if (challenges.empty() || AnswerableSchemes(challenges, SupportedSchemes()) != 0) return;
-  throw ESOAPHTTPException(std::string(who == Challenger::Proxy ? "The proxy " : "The server ") +
-                               ChallengerAddress(who) +
-                               " asks for a login in a scheme this program cannot use (" +
-                               ChallengeSchemeNames(challenges) + ")",
-                           who == Challenger::Proxy ? 407 : 401);
+  throw ChallengerError(who, ChallengerAddress(who),
+                        "asks for a login in a scheme this program cannot use (" +
+                            ChallengeSchemeNames(challenges) + ")");
 }
 
 const std::vector<std::string>& THTTPReqResp::State::Challenges(Challenger who) const {
