@@ -9,8 +9,9 @@ PACKAGES=(
   # build
   cmake ninja-build make g++ pkg-config
   qt6-base-dev libcurl4-openssl-dev libxml2-dev libssl-dev libinih-dev
-  # the window's translations (lrelease) and Qt's own; its icons rendered from the SVG
-  qt6-l10n-tools qt6-translations-l10n librsvg2-bin
+  # the window's translations (lrelease) and Qt's own (its icons are in the tree:
+  # scripts/windows/icons.sh makes them anew with librsvg2-bin and icoutils)
+  qt6-l10n-tools qt6-translations-l10n
   libgtest-dev libbenchmark-dev
   # the window: a font for the Chinese labels; a display server for screenshots
   fonts-wqy-microhei xvfb xauth x11-apps x11-utils xdotool netpbm xclip
@@ -31,9 +32,9 @@ PACKAGES=(
 if [[ ${1:-} == --run ]]; then
   shift
   PACKAGES=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build make g++ pkg-config
     qt6-base-dev libcurl4-openssl-dev libxml2-dev libssl-dev libinih-dev
-    qt6-l10n-tools qt6-translations-l10n librsvg2-bin fonts-wqy-microhei
+    qt6-l10n-tools qt6-translations-l10n fonts-wqy-microhei
     ca-certificates python3 curl procps
     nginx-light libmono-system-web-services4.0-cil
     "$@"

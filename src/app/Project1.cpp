@@ -20,6 +20,7 @@
 #include "TlsAtStart.h"
 #include "Translations.h"
 #include "Unit1.h"
+#include "platform/ProgramStart.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ void ShowSettingsRefusal(const CommandLine& line, std::optional<TApplication>& a
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  ReachParentConsole();
+  std::vector<std::string> args = CommandArguments(argc, argv);
   QtArguments qt(argv[0], TakeQtOptions(args));
   const CommandLine line = ParseCommandLine(args);
   std::optional<TApplication> application;
@@ -109,6 +111,7 @@ int main(int argc, char* argv[]) {
   if (!application) StartApplication(application, qt);
 
   TForm1 Form1(line.settings.wsdlLocation);
+  UseScalableFont(Form1);
   Form1.HTTPRIO1().SetTls(tls);
   Form1.show();
   return application->exec();
