@@ -59,13 +59,16 @@ def write(name, text, mode=0o644):
     return path
 
 
-kdc_port, apache_port = free_port(), free_port()
 env = dict(os.environ, KRB5_CONFIG=os.path.join(folder, "krb5.conf"),
            KRB5_KDC_PROFILE=os.path.join(folder, "kdc.conf"),
            KRB5CCNAME="FILE:" + (client_cache or os.path.join(folder, "ticket.cc")),
            NTLM_USER_FILE=os.path.join(folder, "ntlm.users"),
            KRB5_KTNAME="FILE:" + os.path.join(folder, "http.keytab"))
-write("krb5.conf", f"""[libdefaults]
+
+
+def write_realm_files(kdc_port):
+    """The client's and the KDC's configuration, naming the KDC at kdc_port."""
+    write("krb5.conf", f"""[libdefaults]
  default_realm = {REALM}
  dns_lookup_kdc = false
  dns_lookup_realm = false
@@ -78,7 +81,7 @@ write("krb5.conf", f"""[libdefaults]
 [domain_realm]
  localhost = {REALM}
 """)
-write("kdc.conf", f"""[kdcdefaults]
+    write("kdc.conf", f"""[kdcdefaults]
  kdc_listen = 127.0.0.1:{kdc_port}
  kdc_tcp_listen = 127.0.0.1:{kdc_port}
 [realms]
@@ -90,6 +93,11 @@ write("kdc.conf", f"""[kdcdefaults]
 [logging]
  kdc = FILE:{folder}/kdc.log
 """)
+    if client_config:
+        shutil.copyfile(os.path.join(folder, "krb5.conf"), client_config)
+
+
+write_realm_files(0)
 write("ntlm.users", "TESTDOM:bob:bobpw\n")
 quiet = {"env": env, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL, "check": True}
 subprocess.run(["kdb5_util", "create", "-s", "-r", REALM, "-P", "master-of-test"], **quiet)
@@ -98,12 +106,8 @@ for query in ("addprinc -pw alicepw alice", "addprinc -randkey HTTP/localhost",
               f"ktadd -k {folder}/alice.keytab -norandkey alice"):
     subprocess.run(["kadmin.local", "-q", query], **quiet)
 os.chmod(os.path.join(folder, "http.keytab"), 0o644)  # Apache's children run as nobody
-if client_config:
-    shutil.copyfile(os.path.join(folder, "krb5.conf"), client_config)
 os.chmod(folder, 0o755)
-
-children = [subprocess.Popen(["krb5kdc", "-n"], env=env, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL, start_new_session=True)]
+children = []
 
 
 def stop(*_):
@@ -121,13 +125,50 @@ def stop(*_):
 signal.signal(signal.SIGTERM, stop)
 # A failure while setting up stops what was started too.
 sys.excepthook = lambda kind, value, trace: (sys.__excepthook__(kind, value, trace), stop())
-for attempt in range(100):  # the KDC takes a moment to listen
-    if subprocess.run(["kinit", "alice"], input=b"alicepw\n", env=env, stdout=subprocess.DEVNULL,
-                      stderr=subprocess.DEVNULL).returncode == 0:
-        break
-    threading.Event().wait(0.05)
-else:
+
+
+def start(command, ready):
+    """Starts a server on a free port and waits until ready(port) says it serves there.
+    A port picked free can be taken by another program before the server binds it (a server of
+    a test run beside this one), and the server then ends: it is started again on another port,
+    a few times at most. Returns the port."""
+    for _ in range(5):
+        port = free_port()
+        child = subprocess.Popen(command(port), env=env, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, start_new_session=True)
+        children.append(child)
+        for _ in range(100):  # a server takes a moment to listen
+            if child.poll() is not None:
+                break
+            if ready(port):
+                return port
+            threading.Event().wait(0.05)
+        children.remove(child)
+        child.terminate()
+        try:
+            child.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            child.kill()
+            child.wait()
     stop()
+
+
+def kdc_command(port):
+    write_realm_files(port)
+    return ["krb5kdc", "-n"]
+
+
+def ticket_got(port):
+    """kinit waits for an answer from whatever holds the port: a program that is not the KDC may
+    never give one."""
+    try:
+        return subprocess.run(["kinit", "alice"], input=b"alicepw\n", env=env, timeout=5,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+    except subprocess.TimeoutExpired:
+        return False
+
+
+start(kdc_command, ticket_got)
 
 with open(os.path.join(CAPTURED, "wsdl.xml"), "rb") as f:
     wsdl = f.read()
@@ -162,9 +203,14 @@ for site, users in (("nego", "valid-user"), ("krb", "valid-user"), ("ntlm", "val
   Require {users}
 </Location>
 """
-write("httpd.conf", f"""ServerRoot {folder}
+
+
+def apache_command(port):
+    if os.path.exists(os.path.join(folder, "httpd.pid")):
+        os.remove(os.path.join(folder, "httpd.pid"))
+    write("httpd.conf", f"""ServerRoot {folder}
 ServerName localhost
-Listen 127.0.0.1:{apache_port}
+Listen 127.0.0.1:{port}
 PidFile {folder}/httpd.pid
 ErrorLog {folder}/error.log
 LogLevel warn
@@ -183,9 +229,22 @@ MaxSpareServers 4
 KeepAliveTimeout 10
 ScriptAliasMatch ^/(nego|krb|ntlm|deny)/ {folder}/answer.cgi
 {sites}""")
-children.append(subprocess.Popen(["apache2", "-f", os.path.join(folder, "httpd.conf"),
-                                  "-DFOREGROUND"], env=env, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL, start_new_session=True))
+    return ["apache2", "-f", os.path.join(folder, "httpd.conf"), "-DFOREGROUND"]
+
+
+def apache_serves(port):
+    """Apache writes its pid file once it has bound its port; what answers there before that may
+    be another program's."""
+    if not os.path.exists(os.path.join(folder, "httpd.pid")):
+        return False
+    try:
+        socket.create_connection(("127.0.0.1", port), timeout=1).close()
+        return True
+    except OSError:
+        return False
+
+
+apache_port = start(apache_command, apache_serves)
 
 
 def with_version(token):
@@ -295,18 +354,6 @@ def serve(client, port):
         client.close()
 
 
-def apache_up():
-    for _ in range(100):
-        try:
-            socket.create_connection(("127.0.0.1", apache_port), timeout=1).close()
-            return True
-        except OSError:
-            threading.Event().wait(0.05)
-    return False
-
-
-if not apache_up():
-    stop()
 listener = socket.socket()
 listener.bind(("127.0.0.1", 0))
 listener.listen(16)

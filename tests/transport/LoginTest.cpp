@@ -172,6 +172,28 @@ TEST_F(TransportTest, AProxyChallengeSetsTheProxyCredentials) {
             std::string::npos);
 }
 
+// The proxy's login belongs to the proxy that asked for it: with one proxy for http and another
+// for https, the https proxy is never sent the http proxy's login.
+TEST_F(TransportTest, AProxyLoginGoesOnlyToTheProxyThatAskedForIt) {
+  LoopbackServer plain({{HttpAnswer("HTTP/1.1 407 Proxy Authentication Required",
+                                    {"Proxy-Authenticate: Basic realm=\"gate\""}, "")},
+                        {XmlAnswer("<ok/>")}});
+  LoopbackServer secure({{HttpAnswer("HTTP/1.1 403 Forbidden", {}, "")}});
+  SetEnvironment("http_proxy", plain.Url("").c_str());
+  SetEnvironment("https_proxy", secure.Url("").c_str());
+  ScriptedPrompt prompt{{"bob", "pw"}};
+  Install(transport, prompt);
+  transport.SetURL("http://service.invalid/a.wsdl");
+  std::string document;
+  transport.FetchDocument(document);
+  EXPECT_EQ(document, "<ok/>");
+  transport.SetURL("https://service.invalid/b.wsdl");
+  EXPECT_THROW(transport.FetchDocument(document), ESOAPHTTPException);
+  ASSERT_EQ(secure.Requests().size(), 1u);
+  EXPECT_EQ(secure.Requests()[0].bytes.find("Proxy-Authorization:"), std::string::npos)
+      << secure.Requests()[0].bytes;
+}
+
 TEST_F(TransportTest, AnUnchallenged401IsTheStatusError) {
   const std::string bare = HttpAnswer("HTTP/1.1 401 Unauthorized", {}, "no");
   LoopbackServer server({{bare}, {bare}});

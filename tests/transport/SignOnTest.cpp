@@ -226,3 +226,31 @@ TEST_F(TransportTest, TheSignOnIsNotOfferedToTheHostARedirectPointsTo) {
   ASSERT_FALSE(elsewhere.Requests().empty());
   EXPECT_EQ(elsewhere.Requests()[0].bytes.find("Authorization:"), std::string::npos);
 }
+
+// A sign-on made at one server does not keep another from getting one: the next server the same
+// transport fetches from (an import elsewhere) is met with the sign-on before any prompt too.
+TEST_F(TransportTest, EachServerGetsTheSignOnWhereAnotherHasOne) {
+  SetEnvironment("KRB5CCNAME", "FILE:/nonexistent/no-ticket");
+  const std::string challenge = HttpAnswer(
+      "HTTP/1.1 401 Unauthorized", {"WWW-Authenticate: Negotiate", "WWW-Authenticate: NTLM"}, "");
+  LoopbackServer first({{challenge}, {XmlAnswer("<a/>")}});
+  LoopbackServer second({{challenge}, {challenge}, {challenge}, {challenge}});
+  std::vector<THandlerContext> told;
+  std::size_t requestsAtPrompt = 0;
+  transport.ErrorHandler = [&](const THandlerContext& context) {
+    if (!context.Challenged) return THandlerAnswer::GoOn;
+    told.push_back(context);
+    requestsAtPrompt = second.Requests().size();
+    return THandlerAnswer::Cancelled;
+  };
+  std::string document;
+  transport.SetURL(first.Url("/a.wsdl"));
+  transport.FetchDocument(document);
+  ASSERT_EQ(document, "<a/>");
+  ASSERT_TRUE(told.empty()) << "the sign-on was taken at the first server";
+  transport.SetURL(second.Url("/b.wsdl"));
+  EXPECT_THROW(transport.FetchDocument(document), EAbort);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_FALSE(told[0].Refused);
+  EXPECT_GE(requestsAtPrompt, 2u) << "the sign-on went first at the second server too";
+}

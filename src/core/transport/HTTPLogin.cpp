@@ -60,15 +60,26 @@ std::string ConfiguredProxy(std::string given, const std::string& scheme) {
   return HostAndPort(host, part(CURLUPART_SCHEME) == "https" ? 443 : 1080);
 }
 
+// "The server HOST:PORT <text>", with the status of its challenge; "The proxy ..." for a proxy.
+ESOAPHTTPException ChallengerError(Challenger who, const std::string& address,
+                                   const std::string& text) {
+  const bool proxy = who == Challenger::Proxy;
+  return ESOAPHTTPException(
+      std::string(proxy ? "The proxy " : "The server ") + address + " " + text, proxy ? 407 : 401);
+}
+
 }  // namespace
 
 // Credentials go only to a server or proxy that has asked for them, in the schemes it named:
 // libcurl sends a single named Basic ahead on each later request, and for any other choice
-// first learns from a new challenge what to answer, in the strongest scheme offered. A server
-// other than the login's own gets none, and its challenge goes to the handler. The sign-on is an
-// empty user name and password in the schemes that take the user's own credentials.
-void HTTPLogin::Apply(CURL* handle, const HTTPAddress& address) {
+// first learns from a new challenge what to answer, in the strongest scheme offered. A server or
+// proxy other than the login's own gets none, and its challenge goes to the handler (with proxies
+// of the environment, the https one is not the http one). The sign-on is an empty user name and
+// password in the schemes that take the user's own credentials.
+void HTTPLogin::Apply(CURL* handle, const HTTPAddress& address, const std::string& proxy) {
   if (Holds(Challenger::Server) && origin_.empty()) origin_ = OriginOf(address);
+  proxyNow_ = proxy;
+  if (Holds(Challenger::Proxy) && proxyAt_.empty()) proxyAt_ = proxy;
   const bool server = Offers(Challenger::Server, address);
   const bool ownServer = server && server_.signOn;
   curl_easy_setopt(handle, CURLOPT_HTTPAUTH, server ? server_.schemes : CURLAUTH_BASIC);
@@ -80,12 +91,17 @@ void HTTPLogin::Apply(CURL* handle, const HTTPAddress& address) {
                    !server     ? nullptr
                    : ownServer ? ""
                                : settings_.Password.c_str());
-  if (Holds(Challenger::Proxy)) {
-    const bool own = proxy_.signOn;
-    curl_easy_setopt(handle, CURLOPT_PROXYAUTH, proxy_.schemes);
-    curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, own ? "" : settings_.ProxyUserName.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, own ? "" : settings_.ProxyPassword.c_str());
-  }
+  const bool toProxy = Offers(Challenger::Proxy, address);
+  const bool ownProxy = toProxy && proxy_.signOn;
+  curl_easy_setopt(handle, CURLOPT_PROXYAUTH, toProxy ? proxy_.schemes : CURLAUTH_BASIC);
+  curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME,
+                   !toProxy   ? nullptr
+                   : ownProxy ? ""
+                              : settings_.ProxyUserName.c_str());
+  curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD,
+                   !toProxy   ? nullptr
+                   : ownProxy ? ""
+                              : settings_.ProxyPassword.c_str());
 }
 
 bool HTTPLogin::Holds(Challenger who) const {
@@ -97,7 +113,9 @@ bool HTTPLogin::Holds(Challenger who) const {
 }
 
 bool HTTPLogin::Offers(Challenger who, const HTTPAddress& address) const {
-  return Holds(who) && (who == Challenger::Proxy || origin_ == OriginOf(address));
+  if (!Holds(who)) return false;
+  if (who == Challenger::Proxy) return proxyAt_.empty() || proxyAt_ == proxyNow_;
+  return origin_ == OriginOf(address);
 }
 
 void HTTPLogin::NoteChallenge(Challenger who, unsigned long schemes, const HTTPAddress& address) {
@@ -118,7 +136,10 @@ bool HTTPLogin::StartSignOn(Challenger who, const std::string& where, unsigned l
   if (!side.signOnTried.insert(where).second) return false;
   side.signOn = true;
   side.schemes = schemes;
-  if (who == Challenger::Server) origin_ = where;
+  if (who == Challenger::Server)
+    origin_ = where;
+  else
+    proxyAt_ = proxyNow_;
   return true;
 }
 
@@ -126,7 +147,7 @@ void HTTPLogin::EndSignOn(Challenger who) {
   Side& side = Of(who);
   side.signOn = false;
   side.schemes = CURLAUTH_ANY;
-  if (who == Challenger::Server && !Holds(Challenger::Server)) origin_.clear();
+  if (!Holds(who)) (who == Challenger::Proxy ? proxyAt_ : origin_).clear();
 }
 
 void HTTPLogin::Keep(Challenger who, const std::string& origin, unsigned long schemes,
@@ -137,7 +158,10 @@ void HTTPLogin::Keep(Challenger who, const std::string& origin, unsigned long sc
   Side& side = Of(who);
   side.given = true;
   side.signOn = false;
-  if (proxy) return;
+  if (proxy) {
+    proxyAt_ = proxyNow_;
+    return;
+  }
   origin_ = origin;
   side.schemes = schemes;
 }
@@ -145,7 +169,7 @@ void HTTPLogin::Keep(Challenger who, const std::string& origin, unsigned long sc
 // While a login is held, the request headers libcurl sends are watched for the one that carries
 // it: only a login that was sent can have been refused.
 void THTTPReqResp::State::ApplyCredentials() {
-  login.Apply(session.get(), address);
+  login.Apply(session.get(), address, ConfiguredProxy(proxySet, address.Scheme));
   const bool watch = login.Holds(Challenger::Server) || login.Holds(Challenger::Proxy);
   curl_easy_setopt(session.get(), CURLOPT_VERBOSE, watch ? 1L : 0L);
 }
@@ -250,8 +274,9 @@ bool THTTPReqResp::State::TrySignOn(Challenger who) {
                                      "found; kinit gets one",
                     tried);
   }
-  // A login given (for this challenger or another server) is never moved to make room for it.
-  if (transfer.tunnelRefused || login.Holds(who)) return false;
+  // A login given (for this challenger or another server) is never moved to make room for it; a
+  // sign-on held for another server is: each server gets its own.
+  if (transfer.tunnelRefused || (login.Holds(who) && !login.SignsOn(who))) return false;
   // Like a login, the sign-on goes only to the host the call was made to, not to one a redirect
   // points to.
   if (who == Challenger::Server && !EqualsIgnoringAsciiCase(address.Host, callHost)) return false;
@@ -275,13 +300,12 @@ void THTTPReqResp::State::CountUnattendedRound(long status) {
 // "The server HOST:PORT <what> (offered: <schemes>; tried: <schemes>)".
 void THTTPReqResp::State::RaiseLoginEnded(Challenger who, const std::string& what,
                                           unsigned long tried) const {
-  const bool proxy = who == Challenger::Proxy;
   const auto& challenges = Challenges(who);
-  std::string text =
-      std::string(proxy ? "The proxy " : "The server ") + ChallengerAddress(who) + " " + what +
-      " (offered: " + (challenges.empty() ? "none shown" : ChallengeSchemeNames(challenges)) +
-      "; tried: " + (tried == 0 || tried == CURLAUTH_ANY ? "none" : SchemeNames(tried)) + ")";
-  throw ESOAPHTTPException(text, proxy ? 407 : 401);
+  throw ChallengerError(
+      who, ChallengerAddress(who),
+      what +
+          " (offered: " + (challenges.empty() ? "none shown" : ChallengeSchemeNames(challenges)) +
+          "; tried: " + (tried == 0 || tried == CURLAUTH_ANY ? "none" : SchemeNames(tried)) + ")");
 }
 
 // A challenge only in schemes this libcurl cannot answer would have the user asked again and
@@ -289,11 +313,9 @@ void THTTPReqResp::State::RaiseLoginEnded(Challenger who, const std::string& wha
 void THTTPReqResp::State::RefuseUnusableChallenge(Challenger who) const {
   const auto& challenges = Challenges(who);
   if (challenges.empty() || AnswerableSchemes(challenges, SupportedSchemes()) != 0) return;
-  throw ESOAPHTTPException(std::string(who == Challenger::Proxy ? "The proxy " : "The server ") +
-                               ChallengerAddress(who) +
-                               " asks for a login in a scheme this program cannot use (" +
-                               ChallengeSchemeNames(challenges) + ")",
-                           who == Challenger::Proxy ? 407 : 401);
+  throw ChallengerError(who, ChallengerAddress(who),
+                        "asks for a login in a scheme this program cannot use (" +
+                            ChallengeSchemeNames(challenges) + ")");
 }
 
 const std::vector<std::string>& THTTPReqResp::State::Challenges(Challenger who) const {

@@ -23,13 +23,14 @@ class HTTPLogin {
  public:
   explicit HTTPLogin(THTTPReqResp& settings) : settings_(settings) {}
 
-  // Puts on `handle` the credentials that go to `address` and to the proxy. Server credentials
-  // that belong to no origin yet are bound to the origin of `address`, the first they go to.
-  void Apply(CURL* handle, const HTTPAddress& address);
+  // Puts on `handle` the credentials that go to `address` and to `proxy`, the "host:port" of the
+  // proxy the request goes through as configured ("" when none is known). Credentials that belong
+  // to no server or proxy yet are bound to the first they go to.
+  void Apply(CURL* handle, const HTTPAddress& address, const std::string& proxy);
   // True when a login is held for the challenger: one given (an empty one too), one of the
   // settings, or the user's own sign-on.
   bool Holds(Challenger who) const;
-  // True when the login held goes to the proxy, or to the server of `address`.
+  // True when the login held goes to the proxy of the last Apply, or to the server of `address`.
   bool Offers(Challenger who, const HTTPAddress& address) const;
   // True when the login held is the user's own sign-on.
   bool SignsOn(Challenger who) const { return Of(who).signOn; }
@@ -45,7 +46,8 @@ class HTTPLogin {
   bool StartSignOn(Challenger who, const std::string& where, unsigned long schemes);
   // Drops the sign-on that was refused or could not be made.
   void EndSignOn(Challenger who);
-  // Keeps credentials given for a challenge of the proxy, or of the server at `origin`.
+  // Keeps credentials given for a challenge of the proxy of the last Apply, or of the server at
+  // `origin`.
   void Keep(Challenger who, const std::string& origin, unsigned long schemes,
             const std::string& userName, const std::string& password);
 
@@ -60,7 +62,9 @@ class HTTPLogin {
   const Side& Of(Challenger who) const { return who == Challenger::Proxy ? proxy_ : server_; }
 
   THTTPReqResp& settings_;
-  std::string origin_;  // the server the credentials belong to; empty until known
+  std::string origin_;   // the server the credentials belong to; empty until known
+  std::string proxyAt_;  // the proxy the proxy's credentials belong to; empty until known
+  std::string proxyNow_;  // the proxy of the last Apply
   Side server_;
   Side proxy_;
 };

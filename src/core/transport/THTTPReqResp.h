@@ -24,10 +24,10 @@ class THTTPReqResp : public IWebNode {
   // Cookies opens a new session.
   std::string Agent = "Desktop SOAP 1.2";
   // Credentials for the server and for the proxy, offered only when challenged, in the scheme
-  // the challenger asks for. Kept in memory only. The server's belong to one origin: the server
-  // whose challenge they were given for, else the first one they are offered to. A challenger
-  // that offers Negotiate (or, on Windows, NTLM) and has been given none first gets the user's
-  // own sign-on.
+  // the challenger asks for. Kept in memory only. The server's belong to one origin, the proxy's
+  // to one proxy: the one whose challenge they were given for, else the first one they are
+  // offered to. A challenger that offers Negotiate (or, on Windows, NTLM) and has been given none
+  // first gets the user's own sign-on.
   std::string UserName;
   std::string Password;
   std::string Proxy;
