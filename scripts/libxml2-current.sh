@@ -17,7 +17,6 @@ APT=$CACHE/apt
 scripts/setup.sh dpkg-dev  # apt-get source unpacks with dpkg-source
 
 # apt with a source list, lists and cache of its own: the machine's apt set-up is not touched.
-# The mirror is the one the machine's own sources name.
 apt_private() {
   local command=$1
   shift
@@ -26,17 +25,12 @@ apt_private() {
     -o Dir::State::Status=/var/lib/dpkg/status -o APT::Sandbox::User=root "$@"
 }
 
-mirror() {
-  local uri
-  uri=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources \
-    2>/dev/null | grep -oE 'https?://[^ ]+/debian/?( |$)' | grep -v security | head -1 || true)
-  echo "${uri:-http://deb.debian.org/debian}" | tr -d ' ' | sed 's:/*$::'
-}
-
 exec {lock}>"$CACHE/.lock"
 flock -w 3600 "$lock" || { echo "gave up after an hour waiting for libxml2's build" >&2; exit 1; }
 mkdir -p "$APT/lists/partial" "$APT/cache/archives/partial"
-echo "deb-src $(mirror) sid main" >"$APT/sources.list"
+# The archive is the one the machine's own apt uses (its mirror or proxy).
+mirror=$(python3 scripts/lib/debian-mirror.py)
+echo "deb-src $mirror sid main" >"$APT/sources.list"
 # sid's Release file is valid for a week only: a mirror that is a snapshot, or a machine whose
 # clock is ahead of it, would have it refused as expired. Its signature is still checked.
 if [[ -z $(find "$APT/lists" -name '*Sources*' -mtime -1 -print -quit) ]]; then

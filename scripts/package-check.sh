@@ -10,7 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-MIRROR=${MIRROR:-http://deb.debian.org/debian}
+# The archive the machine's own apt uses (its mirror or proxy), without its key option.
+MIRROR=${MIRROR:-$(python3 scripts/lib/debian-mirror.py | sed 's/^\[[^]]*\] //')}
 [[ $(id -u) -eq 0 ]] || { echo "package-check.sh: needs root (debootstrap, chroot)" >&2; exit 2; }
 
 scripts/setup.sh debootstrap lintian
