@@ -51,6 +51,12 @@ TEST(ParseXmlDocument, SourceTextIsDecodedFromTheDocumentsEncoding) {
                   .ends_with("\r\nLine: 1\r\n<a>" + zhang + "</b>"));
 }
 
+// A document without a declaration may start with white space; it is read as UTF-8 all the same.
+TEST(ParseXmlDocument, SourceTextIsQuotedAfterLeadingWhiteSpace) {
+  EXPECT_TRUE(ParseFailure("\n<a>&bad;</a>").ends_with("\r\nLine: 2\r\n<a>&bad;</a>"));
+  EXPECT_TRUE(ParseFailure(" \t<a>&bad;</a>").ends_with("\r\nLine: 1\r\n \t<a>&bad;</a>"));
+}
+
 TEST(ParseXmlDocument, SourceTextEndsWhereTheBytesAreNoUtf8) {
   for (std::string_view bytes : {"<a>\x85</a>", "<a>\xE5\xBC</a>", "<a>\xED\xA0\x80</a>",
                                  "<a>\xC0\xBC</a>", "<a>\xF4\x90\x80\x80</a>"}) {
