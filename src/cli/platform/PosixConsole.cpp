@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -30,16 +31,16 @@ int DescriptorOf(Stream stream) {
 
 // Waits until standard input has something to read; false once Ctrl-C has come. SIGINT is let in
 // only while waiting, so one that comes just before the wait ends it too instead of being missed
-// by a read that then blocks.
+// by a read that then blocks. The mask is this thread's: libcurl's resolver may run others.
 bool AwaitInput() {
   sigset_t blocked, old;
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGINT);
-  sigprocmask(SIG_BLOCK, &blocked, &old);
+  pthread_sigmask(SIG_BLOCK, &blocked, &old);
   pollfd input{STDIN_FILENO, POLLIN, 0};
   while (!interrupted && ppoll(&input, 1, nullptr, &old) < 0 && errno == EINTR) {
   }
-  sigprocmask(SIG_SETMASK, &old, nullptr);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
   return !interrupted;
 }
 
