@@ -44,6 +44,13 @@ bool AwaitInput() {
   return !interrupted;
 }
 
+// Waits until the descriptor can take more bytes, or has failed (the next write says how).
+void AwaitRoom(int descriptor) {
+  pollfd room{descriptor, POLLOUT, 0};
+  while (poll(&room, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
 // Reads one byte; false at the end, on an error, or when Ctrl-C came.
 bool ReadByte(char& byte) { return AwaitInput() && read(STDIN_FILENO, &byte, 1) == 1; }
 
@@ -86,11 +93,17 @@ bool IsTerminal(Stream stream) { return isatty(DescriptorOf(stream)) == 1; }
 
 std::string_view EndOfInputKeys() { return "Ctrl-D"; }
 
-// A write cut short by a signal goes on with the rest: a record is never left half written.
+// A write cut short by a signal goes on with the rest: a record is never left half written. A
+// descriptor that another process set non-blocking (the flag goes with a shared pipe or
+// terminal) is waited on while it is full.
 void Write(Stream stream, std::string_view utf8) {
   while (!utf8.empty()) {
     const ssize_t written = write(DescriptorOf(stream), utf8.data(), utf8.size());
     if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      AwaitRoom(DescriptorOf(stream));
+      continue;
+    }
     if (written <= 0) {
       if (stream != Stream::Out) return;
       if (written == 0) errno = EIO;
