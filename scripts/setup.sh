@@ -19,6 +19,9 @@ PACKAGES=(
   ca-certificates openssl python3 curl procps
   # the demo and test ASP.NET service (its host: see below)
   nginx-light libmono-system-web-services4.0-cil
+  # Windows sign-on at a test server: Apache with GSSAPI (Kerberos, and NTLM through
+  # gss-ntlmssp), a private Kerberos realm on loopback and its client tools
+  apache2 libapache2-mod-auth-gssapi gss-ntlmssp krb5-kdc krb5-admin-server krb5-user
   "$@"
 )
 # The ASP.NET host behind nginx (scripts/demo-service.sh): Mono's FastCGI server where the
@@ -92,11 +95,15 @@ fi
 echo "Installing: ${missing[*]}" >&2
 "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 
-# The tests and the demo run nginx as their own process; the system's site stays off.
-if [[ " ${missing[*]} " == *" nginx-light "* ]]; then
+# The tests and the demo run nginx, Apache and the Kerberos KDC as their own processes; the
+# system's services stay off.
+# Each is SERVICE:PACKAGE.
+services=(nginx:nginx-light apache2:apache2 krb5-kdc:krb5-kdc krb5-admin-server:krb5-admin-server)
+for service in "${services[@]}"; do
+  [[ " ${missing[*]} " == *" ${service#*:} "* ]] || continue
   if command -v systemctl >/dev/null && [[ -d /run/systemd/system ]]; then
-    "${SUDO[@]}" systemctl disable --now nginx >/dev/null 2>&1 || true
+    "${SUDO[@]}" systemctl disable --now "${service%%:*}" >/dev/null 2>&1 || true
   else
-    "${SUDO[@]}" rm -f /etc/systemd/system/multi-user.target.wants/nginx.service
+    "${SUDO[@]}" rm -f "/etc/systemd/system/multi-user.target.wants/${service%%:*}.service"
   fi
-fi
+done

@@ -13,6 +13,9 @@ trap end_wine_prefix EXIT
 started=$(date +%s)
 start_wine_prefix
 echo "Wine prefix made in $(($(date +%s) - started)) s" >&2
+# Wine's Kerberos provider uses the host's Kerberos library, which reads these only when Wine
+# starts: the sign-on tests put their realm's client files here (tests/support/SignOnServer.h).
+export KRB5_CONFIG=$WINE_PREFIX_DIR/krb5.conf KRB5CCNAME=FILE:$WINE_PREFIX_DIR/krb5cc
 status=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${AUTH_WINDOWS_JOBS:-6}" "$@" || status=$?
 # The cases Wine (or Windows) cannot show, each with its reason.

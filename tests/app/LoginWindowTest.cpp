@@ -19,6 +19,7 @@
 #include "FormDriver.h"
 #include "LoopbackServer.h"
 #include "MessageBoxWatcher.h"
+#include "SignOnServer.h"
 #include "Unit1.h"
 
 namespace {
@@ -134,6 +135,54 @@ TEST_F(LoginWindowTest, ARefusedLoginAsksAgainAndCancelEndsSilently) {
   ASSERT_EQ(driver.Seen().size(), 2u);
   EXPECT_FALSE(driver.Seen()[0].lines.join("\n").contains("refused"));
   EXPECT_TRUE(driver.Seen()[1].lines.join("\n").contains("refused"));
+}
+
+// OK with both fields empty sends that empty login once; its refusal opens the dialog again.
+TEST_F(LoginWindowTest, AnEmptyLoginIsAskedAgainAfterEachRefusal) {
+  Start({}, {{Challenge("Service")}, {Challenge("Service")}, {Challenge("Service")},
+             {Challenge("Service")}});
+  MessageBoxWatcher boxes;
+  DialogDriver driver{{"", ""}, {"", ""}};
+  Click("10001");
+  EXPECT_TRUE(boxes.Boxes().empty());
+  ASSERT_EQ(driver.Seen().size(), 3u);
+  EXPECT_TRUE(driver.Seen()[1].lines.join("\n").contains("refused"));
+  EXPECT_TRUE(driver.Seen()[2].lines.join("\n").contains("refused"));
+  EXPECT_EQ(service_->Requests().size(), 3u);
+}
+
+// Windows sign-on at Apache with mod_auth_gssapi (Negotiate and NTLM offered, as IIS does): the
+// user's Kerberos ticket serves the fetch and the call, and no dialog opens.
+TEST(SignOnWindowTest, AKerberosTicketSignsOnWithNoDialog) {
+  const SignOnServer servers;
+  servers.UseTicket(true);
+  TForm1 form(servers.Url("nego", "Authenticate.asmx?wsdl"));
+  MessageBoxWatcher boxes;
+  DialogDriver driver{};
+  ClickWith(form, "10001");
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(OutputFields(form)[2], QString::fromUtf8("张三"));
+  EXPECT_TRUE(driver.Seen().empty());
+}
+
+// A WSDL location that has moved, behind a load balancer that pins the client with a cookie: the
+// fetch follows the redirect and the call carries the cookie.
+TEST(RedirectedWindowTest, TheFetchFollowsARedirectAndTheCallCarriesTheCookieSetOnIt) {
+  LoopbackServer service({{XmlAnswer(CapturedBody("person"))}});
+  LoopbackServer documents(
+      {{HttpAnswer("HTTP/1.1 301 Moved Permanently", {"Location: /v2/Authenticate.asmx?wsdl"}, "")},
+       {HttpAnswer("HTTP/1.1 200 OK",
+                   {"Content-Type: text/xml; charset=utf-8", "Set-Cookie: LB=node7; Path=/"},
+                   CapturedWsdlFor(service.Url("/")))}});
+  TForm1 form(documents.Url("/Authenticate.asmx?wsdl"));
+  MessageBoxWatcher boxes;
+  ClickWith(form, "10001");
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(OutputFields(form)[2], QString::fromUtf8("张三"));
+  ASSERT_EQ(documents.Requests().size(), 2u);
+  EXPECT_EQ(documents.Requests()[0].bytes.find("Cookie:"), std::string::npos);
+  ASSERT_EQ(service.Requests().size(), 1u);
+  EXPECT_NE(service.Requests()[0].bytes.find("\r\nCookie: LB=node7\r\n"), std::string::npos);
 }
 
 // The WSDL document and the service behind one server and realm: the login given for the fetch

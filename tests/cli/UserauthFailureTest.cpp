@@ -9,6 +9,7 @@
 #include "AuthServerProcess.h"
 #include "CapturedPeer.h"
 #include "LoopbackServer.h"
+#include "SignOnServer.h"
 #include "SoapAnswers.h"
 #include "UserauthFiles.h"
 #include "UserauthProcess.h"
@@ -105,6 +106,71 @@ TEST(UserauthFailure, OnATerminalTheLoginIsAskedOncePerServerWithoutEchoAndAgain
   // Past the login, the server's "<ok/>" is no SOAP envelope: both calls fail on that.
   EXPECT_EQ(CountOf(end.out, "\tESOAPDomConvertError\t"), 2u) << end.out;
   EXPECT_NE(end.err.find("2/2 done"), std::string::npos) << end.err;
+}
+
+// Enter at both prompts gives an empty login: it is sent once, and its refusal asks again.
+TEST(UserauthFailure, AnEmptyLoginOnATerminalIsAskedAgainAfterEachRefusal) {
+  const AuthServerProcess server("Basic", "clerk", "s3cret", "Staff");
+  const WsdlFile wsdl(server.Url());
+  UserauthProcess process({"--wsdl-location", wsdl.Path(), "--format", "tsv", "a"},
+                          UserauthProcess::Streams::Terminal);
+  for (size_t round = 1; round <= 2; ++round) {
+    ASSERT_TRUE(process.WaitFor(ErrShows("User name: ", round))) << process.Err();
+    process.Type("\n");
+    ASSERT_TRUE(process.WaitFor(ErrShows("Password: ", round))) << process.Err();
+    process.Type("\n");
+  }
+  ASSERT_TRUE(process.WaitFor(ErrShows("User name: ", 3), std::chrono::seconds(10)))
+      << process.Err();
+  EXPECT_EQ(CountOf(process.Err(), "The login given was refused."), 2u) << process.Err();
+  process.Type("clerk\n");
+  ASSERT_TRUE(process.WaitFor(ErrShows("Password: ", 3))) << process.Err();
+  process.Type("s3cret\n");
+  const UserauthEnd end = process.Finish();
+  EXPECT_EQ(CountOf(end.out, "\tESOAPDomConvertError\t"), 1u) << end.out;
+}
+
+// A WSDL location that has moved, behind a load balancer that pins the client with a cookie, and
+// a call answered compressed.
+TEST(UserauthWire, FollowsTheFetchsRedirectSendsItsCookieAndNamesACompressedAnswer) {
+  LoopbackServer service(
+      {{.bytes = XmlAnswer(PersonAnswer())},
+       {.bytes = HttpAnswer("HTTP/1.1 200 OK", {"Content-Type: text/xml", "Content-Encoding: gzip"},
+                            "\x1f\x8b")}});
+  LoopbackServer documents(
+      {{.bytes = HttpAnswer("HTTP/1.1 302 Found", {"Location: /v2/Authenticate.asmx?wsdl"}, "")},
+       {.bytes = HttpAnswer("HTTP/1.1 200 OK",
+                            {"Content-Type: text/xml; charset=utf-8", "Set-Cookie: LB=node7; Path=/"},
+                            CapturedWsdlFor(service.Url()))}});
+  const UserauthEnd end = RunUserauth(
+      {"--wsdl-location", documents.Url("/Authenticate.asmx?wsdl"), "--format", "tsv", "a", "b"});
+  EXPECT_EQ(end.status, 1) << end.out << end.err;
+  EXPECT_EQ(documents.Requests().size(), 2u);
+  const auto calls = service.Requests();
+  ASSERT_EQ(calls.size(), 2u);
+  for (const ReceivedRequest& call : calls)
+    EXPECT_NE(call.bytes.find("\r\nCookie: LB=node7\r\n"), std::string::npos) << call.bytes;
+  EXPECT_NE(end.out.find("The server sent a compressed answer (Content-Encoding: gzip) although "
+                         "none was asked for"),
+            std::string::npos)
+      << end.out;
+}
+
+// Windows sign-on at Apache with mod_auth_gssapi: a Kerberos ticket serves the WSDL fetch and
+// the calls with no prompt; a server that takes only a ticket says none was found.
+TEST(UserauthWire, SignsOnWithTheUsersKerberosTicketWithNoPrompt) {
+  const SignOnServer servers;
+  const std::string wsdl = servers.Url("krb", "Authenticate.asmx?wsdl");
+  const UserauthEnd without = RunUserauth({"--wsdl-location", wsdl, "--format", "tsv", "a"});
+  EXPECT_EQ(without.status, 3) << "the WSDL document could not be loaded";
+  EXPECT_NE(without.out.find("asks for a Kerberos sign-on and no Kerberos ticket was found; kinit "
+                             "gets one (offered: Negotiate; tried: Negotiate)"),
+            std::string::npos)
+      << without.out;
+  servers.UseTicket(true);
+  const UserauthEnd with = RunUserauth({"--wsdl-location", wsdl, "--format", "tsv", "a", "b"});
+  EXPECT_EQ(with.status, 0) << with.out << with.err;
+  EXPECT_EQ(CountOf(with.out, "\t0\t"), 2u) << with.out;
 }
 
 TEST(UserauthFailure, ProgressIsOneLineRedrawnOnATerminalAndGoneAtTheEnd) {

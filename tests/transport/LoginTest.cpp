@@ -336,3 +336,54 @@ TEST(AnswerableSchemes, AreTheOfferedOnesThisLibcurlWasBuiltFor) {
     EXPECT_EQ(AnswerableSchemes(c.offered, c.supported), c.answerable);
   }
 }
+
+namespace {
+
+std::string BasicChallenge() {
+  return HttpAnswer("HTTP/1.1 401 Unauthorized", {"WWW-Authenticate: Basic realm=\"r\""}, "no");
+}
+
+}  // namespace
+
+// An empty login is a login: it is sent, and its refusal asks again, each time; it is never
+// taken again from the shared store and resent without a prompt.
+TEST_F(TransportTest, AnEmptyLoginIsSentOnceForEachTimeItIsGiven) {
+  LoopbackServer server({{BasicChallenge()}, {BasicChallenge()}, {BasicChallenge()},
+                         {BasicChallenge()}, {BasicChallenge()}});
+  transport.Logins = std::make_shared<TLoginStore>();
+  ScriptedPrompt prompt{{"", ""}, {"", ""}};
+  Install(transport, prompt);
+  EXPECT_THROW(Post(server.Url("/"), "<e/>"), EAbort);
+  const auto challenges = prompt.Challenges();
+  ASSERT_EQ(challenges.size(), 3u);
+  EXPECT_FALSE(challenges[0].Refused);
+  EXPECT_TRUE(challenges[1].Refused);
+  EXPECT_TRUE(challenges[2].Refused);
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  for (std::size_t i : {1u, 2u})
+    EXPECT_NE(requests[i].bytes.find("\r\nAuthorization: Basic Og==\r\n"), std::string::npos) << i;
+}
+
+// A server that asks anew on every answer (Digest with stale=true and a new nonce each time) is
+// answered a few times, then the call ends saying so.
+TEST_F(TransportTest, ChallengesMetWithoutAPromptAreBounded) {
+  SKIP_UNDER_WINE("Wine's security layer has no Digest provider (the 401 goes unanswered)");
+  std::vector<ScriptedReply> script;
+  for (int i = 0; i < 20; ++i)
+    script.push_back({HttpAnswer("HTTP/1.1 401 Unauthorized",
+                                 {"WWW-Authenticate: Digest realm=\"r\", qop=\"auth\", nonce=\"n" +
+                                  std::to_string(i) + "\", algorithm=MD5, stale=true"},
+                                 "no")});
+  LoopbackServer server(script);
+  ScriptedPrompt prompt{{"alice", "secret"}};
+  Install(transport, prompt);
+  const auto error = ErrorOf<ESOAPHTTPException>([&] { Post(server.Url("/"), "<e/>"); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Message(), "The server 127.0.0.1:" + std::to_string(server.Port()) +
+                                  " refused the login 6 times in a row (offered: Digest; tried: "
+                                  "Digest)");
+  EXPECT_EQ(error->StatusCode(), 401);
+  EXPECT_EQ(prompt.Challenges().size(), 1u);
+  EXPECT_LE(server.Requests().size(), 8u);
+}

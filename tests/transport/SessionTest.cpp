@@ -25,6 +25,20 @@ TEST_F(TransportTest, SuccessfulCallsShareOneConnection) {
   EXPECT_EQ(server.Connections(), 1);
 }
 
+// A setting changed between calls takes effect at the next call, on a session opened anew.
+TEST_F(TransportTest, ASettingChangedBetweenCallsTakesEffectAtTheNext) {
+  LoopbackServer server({{XmlAnswer("<a/>")}, {XmlAnswer("<b/>")}, {XmlAnswer("<c/>")}});
+  EXPECT_EQ(Post(server.Url("/"), "<e/>"), "<a/>");
+  transport.Agent = "Other agent";
+  EXPECT_EQ(Post(server.Url("/"), "<e/>"), "<b/>");
+  EXPECT_EQ(Post(server.Url("/"), "<e/>"), "<c/>");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_NE(requests[1].bytes.find("\r\nUser-Agent: Other agent\r\n"), std::string::npos);
+  EXPECT_EQ(requests[1].connection, 2);
+  EXPECT_EQ(requests[2].connection, 2) << "an unchanged setting keeps the session";
+}
+
 TEST_F(TransportTest, CallAfterAFailureOpensANewConnection) {
   LoopbackServer server({{XmlAnswer("<ok/>")},
                          {HttpAnswer("HTTP/1.1 404 Not Found", {}, "gone")},

@@ -247,4 +247,33 @@ TEST(WsdlHttp, EveryPortsBindingIsLookedUpThroughTheImportsAgain) {
   EXPECT_EQ(server.Requests().size(), 5u);
 }
 
+// A document reached through redirects is the document of their final location: its relative
+// imports are resolved from there, and an import that redirects to a document already loaded
+// in the lookup is not loaded again.
+TEST(WsdlHttp, RedirectedDocumentsResolveTheirImportsFromWhereTheyCameFrom) {
+  const std::string binding = FixtureText("imported/bindings-old.wsdl");
+  const auto moved = [](const std::string& to) {
+    return ScriptedReply{HttpAnswer("HTTP/1.1 302 Found", {"Location: " + to}, "")};
+  };
+  LoopbackServer server({moved("/v2/Authenticate.asmx?wsdl"),
+                         Document(Importing("parts/bindings.wsdl")), moved("/v2/shared/b.wsdl"),
+                         Document(binding)});
+  TWSDLItems wsdl(server.Url("/svc/Authenticate.asmx?wsdl"));
+  EXPECT_EQ(wsdl.FindSoapAction("AuthenticateSoap", "UserAuth"), "urn:older-import-action");
+  std::vector<std::string> lines;
+  for (const auto& request : server.Requests()) lines.push_back(RequestLine(request));
+  EXPECT_EQ(lines, (std::vector<std::string>{"GET /svc/Authenticate.asmx?wsdl HTTP/1.1",
+                                             "GET /v2/Authenticate.asmx?wsdl HTTP/1.1",
+                                             "GET /v2/parts/bindings.wsdl HTTP/1.1",
+                                             "GET /v2/shared/b.wsdl HTTP/1.1"}));
+
+  // a imports b and c; c is moved to where b is: b is not loaded a second time.
+  LoopbackServer twice({Document(Definitions(R"(<import location="b.wsdl"/>)"
+                                             R"(<import location="c.wsdl"/><service name="A"/>)")),
+                        Document(Definitions(R"(<service name="B"/>)")), moved("/b.wsdl"),
+                        Document(Definitions(R"(<service name="B"/>)"))});
+  TWSDLItems both(twice.Url("/a.wsdl"));
+  EXPECT_EQ(both.ServiceNames(), (std::vector<std::string>{"A", "B"}));
+}
+
 }  // namespace

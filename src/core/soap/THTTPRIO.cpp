@@ -20,7 +20,10 @@ std::shared_ptr<const InterfaceRegistration> Registration() {
 
 }  // namespace
 
-THTTPRIO::THTTPRIO() { webNode_.Logins = std::make_shared<TLoginStore>(); }
+THTTPRIO::THTTPRIO() {
+  webNode_.Logins = std::make_shared<TLoginStore>();
+  webNode_.Cookies = std::make_shared<TCookieJar>();
+}
 
 void THTTPRIO::SetWSDLLocation(const std::string& location) {
   if (!view_) view_ = std::make_unique<TWSDLView>();
@@ -64,13 +67,15 @@ void THTTPRIO::SetTls(const TTlsSettings& tls) {
   ShareWithDocumentTransport();
 }
 
-// The transport that fetches the WSDL document asks, trusts and remembers logins as this one.
+// The transport that fetches the WSDL document asks, trusts, remembers logins and keeps cookies
+// as this one.
 void THTTPRIO::ShareWithDocumentTransport() {
   if (!view_) return;
   THTTPReqResp& transport = view_->WSDL->Loader().Transport();
   transport.ErrorHandler = webNode_.ErrorHandler;
   transport.Tls = webNode_.Tls;
   transport.Logins = webNode_.Logins;
+  transport.Cookies = webNode_.Cookies;
 }
 
 AuthenticateSoap& THTTPRIO::QueryInterface(std::string_view iid) {

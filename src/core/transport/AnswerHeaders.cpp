@@ -20,6 +20,8 @@ void AnswerHeaders::Reset() {
   reason_.clear();
   contentType_.clear();
   contentLength_.reset();
+  contentEncoding_.clear();
+  location_.clear();
   serverChallenges_.clear();
   proxyChallenges_.clear();
 }
@@ -61,6 +63,10 @@ void AnswerHeaders::TakeField(std::string_view line) {
     std::uint64_t length = 0;
     if (std::from_chars(value.data(), value.data() + value.size(), length).ec == std::errc())
       contentLength_ = length;
+  } else if (EqualsIgnoringAsciiCase(name, "content-encoding")) {
+    contentEncoding_.assign(value.substr(0, ContentTypeLimit));
+  } else if (EqualsIgnoringAsciiCase(name, "location")) {
+    location_.assign(value);
   } else if (EqualsIgnoringAsciiCase(name, "www-authenticate")) {
     serverChallenges_.emplace_back(value);
   } else if (EqualsIgnoringAsciiCase(name, "proxy-authenticate")) {

@@ -20,6 +20,10 @@ class AnswerHeaders {
   // The Content-Type value as received, at most 255 bytes; empty when absent.
   const std::string& ContentType() const { return contentType_; }
   std::optional<std::uint64_t> ContentLength() const { return contentLength_; }
+  // The Content-Encoding value, and the Location value (a redirect's target as written); empty
+  // when absent.
+  const std::string& ContentEncoding() const { return contentEncoding_; }
+  const std::string& Location() const { return location_; }
   // The values of the WWW-Authenticate lines, and of the Proxy-Authenticate lines.
   const std::vector<std::string>& ServerChallenges() const { return serverChallenges_; }
   const std::vector<std::string>& ProxyChallenges() const { return proxyChallenges_; }
@@ -32,6 +36,8 @@ class AnswerHeaders {
   std::string reason_;
   std::string contentType_;
   std::optional<std::uint64_t> contentLength_;
+  std::string contentEncoding_;
+  std::string location_;
   std::vector<std::string> serverChallenges_;
   std::vector<std::string> proxyChallenges_;
 };

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <utility>
+
 #include "text/AsciiText.h"
 
 namespace {
@@ -80,12 +82,38 @@ unsigned long ChallengeSchemes(const std::vector<std::string>& values) {
   return schemes != 0 ? schemes : CURLAUTH_ANY;
 }
 
-unsigned long SupportedSchemes() {
+unsigned int CurlFeatures() {
   const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  return info ? static_cast<unsigned int>(info->features) : 0;
+}
+
+unsigned long SupportedSchemes() { return SupportedSchemes(CurlFeatures()); }
+
+unsigned long SupportedSchemes(unsigned int features) {
   unsigned long schemes = CURLAUTH_BASIC | CURLAUTH_DIGEST;
-  if (info && (info->features & CURL_VERSION_NTLM)) schemes |= CURLAUTH_NTLM;
-  if (info && (info->features & CURL_VERSION_SPNEGO)) schemes |= CURLAUTH_NEGOTIATE;
+  if (features & CURL_VERSION_NTLM) schemes |= CURLAUTH_NTLM;
+  if (features & CURL_VERSION_SPNEGO) schemes |= CURLAUTH_NEGOTIATE;
   return schemes;
+}
+
+unsigned long SignOnSchemes(unsigned int features) {
+  const unsigned long own =
+      (features & CURL_VERSION_SSPI) ? CURLAUTH_NEGOTIATE | CURLAUTH_NTLM : CURLAUTH_NEGOTIATE;
+  return own & SupportedSchemes(features);
+}
+
+unsigned long LoginSchemes(unsigned int features) {
+  const unsigned long schemes = SupportedSchemes(features);
+  return (features & CURL_VERSION_SSPI) ? schemes : schemes & ~CURLAUTH_NEGOTIATE;
+}
+
+std::string SchemeNames(unsigned long schemes) {
+  std::string names;
+  for (const auto& [bit, name] :
+       {std::pair{CURLAUTH_NEGOTIATE, "Negotiate"}, std::pair{CURLAUTH_NTLM, "NTLM"},
+        std::pair{CURLAUTH_DIGEST, "Digest"}, std::pair{CURLAUTH_BASIC, "Basic"}})
+    if (schemes & bit) names += (names.empty() ? "" : ", ") + std::string(name);
+  return names;
 }
 
 unsigned long AnswerableSchemes(const std::vector<std::string>& values, unsigned long supported) {

@@ -1,9 +1,11 @@
 #include "transport/CurlHandles.h"
 
-CurlEasy MakeCurlEasy() {
+bool CurlGlobalReady() {
   static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-  return CurlEasy(initialised == CURLE_OK ? curl_easy_init() : nullptr);
+  return initialised == CURLE_OK;
 }
+
+CurlEasy MakeCurlEasy() { return CurlEasy(CurlGlobalReady() ? curl_easy_init() : nullptr); }
 
 void CurlHeaderList::Append(const std::string& line) {
   curl_slist* grown = curl_slist_append(list_, line.c_str());

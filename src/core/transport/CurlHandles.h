@@ -20,7 +20,10 @@ struct CurlUrlCleanup {
 };
 using CurlUrl = std::unique_ptr<CURLU, CurlUrlCleanup>;
 
-// Makes an easy handle, empty when libcurl cannot; its global state is set up once, on first use.
+// Sets up libcurl's global state once, on first use; false when libcurl could not.
+bool CurlGlobalReady();
+
+// Makes an easy handle, empty when libcurl cannot.
 CurlEasy MakeCurlEasy();
 
 // A header list built from lines appended in order.

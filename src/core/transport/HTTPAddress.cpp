@@ -57,6 +57,16 @@ HTTPAddress ParseHTTPAddress(const std::string& url) {
   return address;
 }
 
+std::string ResolvedLocation(const std::string& base, const std::string& location) {
+  CurlUrl url(curl_url());
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
+      curl_url_set(url.get(), CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+          CURLUE_OK)
+    return {};
+  curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
+  return Part(url.get(), CURLUPART_URL);
+}
+
 std::string OriginOf(const HTTPAddress& address) {
   std::string host = address.Host;
   std::transform(host.begin(), host.end(), host.begin(), AsciiLower);

@@ -15,6 +15,10 @@ struct HTTPAddress {
 // than http and https, or a URL holding a carriage return or line feed.
 HTTPAddress ParseHTTPAddress(const std::string& url);
 
+// The URL a Location value points to, resolved against `base` (RFC 3986); empty when it cannot be
+// resolved.
+std::string ResolvedLocation(const std::string& base, const std::string& location);
+
 // True when `text` holds a carriage return or a line feed.
 bool HoldsLineBreak(const std::string& text);
 

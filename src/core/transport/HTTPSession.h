@@ -3,15 +3,18 @@
 // holds. Shared by the files of THTTPReqResp only.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "transport/AnswerHeaders.h"
+#include "transport/CookieJar.h"
 #include "transport/CurlHandles.h"
 #include "transport/HTTPAddress.h"
 #include "transport/HTTPLogin.h"
@@ -44,6 +47,9 @@ struct Transfer {
   bool sendAgain = false;        // the handler asked for the request to be sent again
   bool deferred = false;         // a challenge libcurl may still answer; decided after the transfer
   bool tunnelRefused = false;    // the proxy answered the CONNECT for an https address with 407
+  bool redirected = false;       // a redirect to follow; its body dropped
+  bool serverLoginSent = false;  // a request of the transfer carried an Authorization line
+  bool proxyLoginSent = false;   // ... a Proxy-Authorization line
   std::exception_ptr pending{};  // raised in a callback, rethrown once libcurl has returned
 };
 
@@ -54,6 +60,25 @@ struct PostHeaderChoice {
   bool utf8 = false;       // with the charset in the Content-Type line
   bool operator==(const PostHeaderChoice&) const = default;
 };
+
+// What a session was opened with; a change of any of them opens a new session at the next send.
+struct SessionSettings {
+  std::string agent;
+  std::string proxy;
+  std::string proxyByPass;
+  std::chrono::milliseconds connectTimeout{};
+  TTlsSettings tls;
+  std::shared_ptr<TCookieJar> cookies;
+};
+
+// What a send came to.
+enum class SendOutcome {
+  Done,       // the answer is in; the exchange or fetch goes on with it
+  SendAgain,  // the same request goes out again: a login, or a redirect to follow
+};
+
+// The most redirects followed in a row, as the platform's client does.
+inline constexpr int MaxRedirects = 10;
 
 struct THTTPReqResp::State {
   explicit State(THTTPReqResp& transport) : owner(transport), login(transport) {}
@@ -72,41 +97,62 @@ struct THTTPReqResp::State {
   bool urlApplied = false;
   bool headersApplied = false;
   bool keepAliveNeeded = false;  // the peer answered HTTP/1.0 and keeps the connection on request
+  SessionSettings opened;        // what the open session was opened with
   std::string proxySet;          // the proxy given to libcurl; "" when it reads the environment's
   std::array<char, SingleSendLimit> body;
 
   Transfer transfer;
   HTTPLogin login;
+  // Of the current call: redirects followed, and challenged answers since the handler was last
+  // asked about one.
+  int redirects = 0;
+  int unattendedRounds = 0;
+  std::string callHost;  // the host the call was made to, before any redirect
 
+  SessionSettings Wanted() const;
+  bool SettingsChanged() const;
+  void StartCall();
   void OpenSession(bool post);
   void CloseSession();
   void ApplyTls();
+  void Require(CURLcode code, const char* option) const;
   void ApplyURL();
   void ApplyCredentials();
   void ApplyPostHeaders();
   void StartPost(std::istream& stream, std::string& response);
   void SetBody(std::istream& stream);
-  bool Perform();
+  SendOutcome Perform();
+  SendOutcome FollowRedirect();
+  bool Follows(long status) const;
+  void RaiseIfCompressed() const;
   [[noreturn]] void RaiseTransportError(CURLcode code) const;
   [[noreturn]] void RaiseTransportError(const std::string& text) const;
   [[noreturn]] void RaiseTooLarge() const;
   void RaiseIfHeaderCut(CURLcode code) const;
   [[noreturn]] void RaiseStatusError() const;
 
-  // The handler and the challenges (HTTPLogin.cpp).
+  // The handler, the challenges and the sign-on (HTTPLogin.cpp).
   bool AnswersChallenge(long status) const;
   bool Challenged(long status) const;
-  const std::vector<std::string>& Challenges(bool proxy) const;
-  void NoteChallenge(long status);
-  bool ProxyRefusedTunnel();
-  std::string ChallengerAddress(bool proxy) const;
-  std::pair<std::string, std::string> LoginKey(bool proxy) const;
-  bool TakeSharedLogin(long status);
-  void RefuseUnusableChallenge(long status) const;
+  const std::vector<std::string>& Challenges(Challenger who) const;
+  void NoteChallenge(Challenger who);
+  bool ProxyRefusedTunnel() const;
+  std::string ChallengerAddress(Challenger who) const;
+  std::pair<std::string, std::string> LoginKey(Challenger who) const;
+  unsigned long LoginSchemesOf(Challenger who) const;
+  bool TakeSharedLogin(Challenger who);
+  bool TrySignOn(Challenger who);
+  void CountUnattendedRound(long status);
+  [[noreturn]] void RaiseLoginEnded(Challenger who, const std::string& what,
+                                    unsigned long tried) const;
+  void RefuseUnusableChallenge(Challenger who) const;
   THandlerContext ContextFor(int errorCode, long statusCode) const;
-  std::function<void(const std::string&, const std::string&)> CredentialsFor(bool proxy);
+  std::function<void(const std::string&, const std::string&)> CredentialsFor(Challenger who);
   bool AskAboutAnswer(long statusCode, int errorCode = CURLE_OK);
   THandlerAnswer Ask(THandlerContext context);
+  static int OnDebug(CURL* handle, curl_infotype type, char* data, size_t size, void* self);
+  void NoteSentHeaders(std::string_view block);
+  bool LoginSent(Challenger who) const;
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
   static size_t OnBody(char* data, size_t size, size_t count, void* self);

@@ -17,7 +17,7 @@ struct THandlerContext {
   long StatusCode = 0;      // the status of the answer; 0 when none has arrived
   bool Challenged = false;  // a 401 or 407 answer naming at least one authentication scheme
   bool Proxy = false;       // the challenge came from a proxy (407)
-  bool Refused = false;     // credentials were offered for this challenge and not accepted
+  bool Refused = false;     // a login given for this challenge was sent and not accepted
   bool Encrypted = false;   // the connection the credentials would travel on is TLS
   std::string Server;       // host:port of the challenger
   std::string Realm;        // the realm the challenge names; empty when it names none

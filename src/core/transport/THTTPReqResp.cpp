@@ -55,11 +55,13 @@ void THTTPReqResp::ExchangeRequest(std::istream& request, std::string& response)
       throw ESOAPHTTPException("Invalid SOAPAction '" + s.soapAction +
                                "' - a SOAPAction must not hold a carriage return or line feed");
     if (s.address.Target.empty()) s.address = ParseHTTPAddress(s.url);
+    if (s.session && s.SettingsChanged()) s.CloseSession();
     if (!s.session) s.OpenSession(true);
+    s.StartCall();
     s.ApplyPostHeaders();
     do {
       s.StartPost(request, response);
-    } while (s.Perform());
+    } while (s.Perform() == SendOutcome::SendAgain);
     const std::string& type = s.transfer.headers.ContentType();
     if (EqualsIgnoringAsciiCase(type, "text/plain") || EqualsIgnoringAsciiCase(type, "text/html"))
       throw ESOAPHTTPException("Received content of invalid Content-Type setting: " +
@@ -86,9 +88,10 @@ void THTTPReqResp::FetchDocument(std::string& response) {
   s.CloseSession();
   try {
     s.OpenSession(false);
+    s.StartCall();
     do {
       s.transfer = {.consult = Consult::OnFailure, .response = &response};
-    } while (s.Perform());
+    } while (s.Perform() == SendOutcome::SendAgain);
   } catch (...) {
     s.CloseSession();
     throw;
@@ -115,8 +118,32 @@ std::string ApplyProxy(CURL* handle, const THTTPReqResp& owner, const std::strin
 
 }  // namespace
 
+SessionSettings THTTPReqResp::State::Wanted() const {
+  return {.agent = owner.Agent,
+          .proxy = owner.Proxy,
+          .proxyByPass = owner.ProxyByPass,
+          .connectTimeout = owner.ConnectTimeout,
+          .tls = owner.Tls,
+          .cookies = owner.Cookies};
+}
+
+// Compared field by field: a copy of the TLS files at every call would cost more than the call.
+bool THTTPReqResp::State::SettingsChanged() const {
+  return opened.agent != owner.Agent || opened.proxy != owner.Proxy ||
+         opened.proxyByPass != owner.ProxyByPass || opened.connectTimeout != owner.ConnectTimeout ||
+         !(opened.tls == owner.Tls) || opened.cookies != owner.Cookies;
+}
+
+void THTTPReqResp::State::StartCall() {
+  redirects = 0;
+  unattendedRounds = 0;
+  callHost = address.Host;
+  login.StartCall();
+}
+
 // Opens an easy handle with everything that stays the same for the whole session.
 void THTTPReqResp::State::OpenSession(bool post) {
+  opened = Wanted();
   session = MakeCurlEasy();
   if (!session) RaiseTransportError(CURLE_FAILED_INIT);
   CURL* handle = session.get();
@@ -135,6 +162,9 @@ void THTTPReqResp::State::OpenSession(bool post) {
   curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &State::OnBody);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, &State::OnDebug);
+  curl_easy_setopt(handle, CURLOPT_DEBUGDATA, this);
+  if (owner.Cookies) owner.Cookies->Attach(handle);
   proxySet = ApplyProxy(handle, owner, address.Target);
   ApplyTls();
   ApplyURL();
@@ -150,27 +180,35 @@ void THTTPReqResp::State::OpenSession(bool post) {
 }
 
 // What the session's TLS trusts, and the client certificate it shows a server that asks for one.
-// libcurl keeps copies of the blobs for the handle's life.
+// libcurl keeps copies of the blobs for the handle's life. A TLS backend without blobs refuses
+// them: the session is not opened without what the user asked for.
 void THTTPReqResp::State::ApplyTls() {
   CURL* handle = session.get();
   const TTlsSettings& tls = owner.Tls;
   if (!tls.CABundle.empty()) {
     curl_blob bundle{const_cast<char*>(tls.CABundle.data()), tls.CABundle.size(), CURL_BLOB_COPY};
-    curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &bundle);
+    Require(curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &bundle), "CURLOPT_CAINFO_BLOB");
   }
   const TClientCertificate& client = tls.ClientCertificate;
   if (client.Bytes.empty()) return;
   curl_blob certificate{const_cast<char*>(client.Bytes.data()), client.Bytes.size(),
                         CURL_BLOB_COPY};
   const bool pem = client.Kind == TClientCertificate::Format::PEM;
-  curl_easy_setopt(handle, CURLOPT_SSLCERT_BLOB, &certificate);
+  Require(curl_easy_setopt(handle, CURLOPT_SSLCERT_BLOB, &certificate), "CURLOPT_SSLCERT_BLOB");
   curl_easy_setopt(handle, CURLOPT_SSLCERTTYPE, pem ? "PEM" : "P12");
   if (pem) {
-    curl_easy_setopt(handle, CURLOPT_SSLKEY_BLOB, &certificate);  // the key is in the same file
+    // the key is in the same file
+    Require(curl_easy_setopt(handle, CURLOPT_SSLKEY_BLOB, &certificate), "CURLOPT_SSLKEY_BLOB");
     curl_easy_setopt(handle, CURLOPT_SSLKEYTYPE, "PEM");
   }
   if (!client.Passphrase.empty())
     curl_easy_setopt(handle, CURLOPT_KEYPASSWD, client.Passphrase.c_str());
+}
+
+void THTTPReqResp::State::Require(CURLcode code, const char* option) const {
+  if (code != CURLE_OK)
+    RaiseTransportError("This libcurl cannot take " + std::string(option) + ": " +
+                        curl_easy_strerror(code));
 }
 
 // The address, and the credentials that go to it.
@@ -238,9 +276,9 @@ void THTTPReqResp::State::SetBody(std::istream& stream) {
   }
 }
 
-// Runs one transfer; true when the interactive error handler asked to send it again. A challenge
-// libcurl could not meet with the credentials it holds is decided on once the transfer is over.
-bool THTTPReqResp::State::Perform() {
+// Runs one transfer. A challenge libcurl could not meet with the credentials it holds is decided
+// on once the transfer is over, and so is a redirect.
+SendOutcome THTTPReqResp::State::Perform() {
   errors.Clear();
   idle.Start(session.get(), owner.IdleTimeout);
   CURLcode code = curl_easy_perform(session.get());
@@ -249,16 +287,59 @@ bool THTTPReqResp::State::Perform() {
     errors.Set(idle.Text());
     code = CURLE_OPERATION_TIMEDOUT;
   }
-  if (transfer.sendAgain) return true;
+  if (transfer.sendAgain) return SendOutcome::SendAgain;
   if (!transfer.headerEnded) RaiseIfHeaderCut(code);
+  if (code == CURLE_OK && transfer.redirected) return FollowRedirect();
   if (code == CURLE_OK && transfer.deferred) {
-    if (AskAboutAnswer(transfer.headers.Status())) return true;
+    if (AskAboutAnswer(transfer.headers.Status())) return SendOutcome::SendAgain;
     RaiseStatusError();
   }
-  if (code == CURLE_OK) return false;
-  if (ProxyRefusedTunnel() && AskAboutAnswer(407, code)) return true;
-  if (transfer.consult == Consult::OnFailure && SendsAgain(Ask(ContextFor(code, 0)))) return true;
+  if (code == CURLE_OK) return SendOutcome::Done;
+  transfer.tunnelRefused = ProxyRefusedTunnel();
+  if (transfer.tunnelRefused && AskAboutAnswer(407, code)) return SendOutcome::SendAgain;
+  if (transfer.consult == Consult::OnFailure && SendsAgain(Ask(ContextFor(code, 0))))
+    return SendOutcome::SendAgain;
   RaiseTransportError(code);
+}
+
+// A GET follows every redirect; a POST only 307 and 308, which keep the method and the body (the
+// others would have it sent again as a GET).
+bool THTTPReqResp::State::Follows(long status) const {
+  if (transfer.headers.Location().empty()) return false;
+  if (status == 307 || status == 308) return true;
+  return transfer.consult == Consult::OnFailure &&
+         (status == 301 || status == 302 || status == 303);
+}
+
+// Sends the request again to the location the answer points to. A login stays with the origin it
+// was given for (HTTPLogin), and https is never left for http.
+SendOutcome THTTPReqResp::State::FollowRedirect() {
+  const std::string to = ResolvedLocation(address.Target, transfer.headers.Location());
+  if (to.empty()) RaiseStatusError();
+  if (++redirects > MaxRedirects)
+    RaiseTransportError("More than " + std::to_string(MaxRedirects) +
+                        " redirects in a row, the last to '" + WithoutPassword(to) + "'");
+  HTTPAddress next = ParseHTTPAddress(to);
+  if (address.Scheme == "https" && next.Scheme == "http")
+    throw ESOAPHTTPException("The redirect from '" + WithoutPassword(url) + "' to '" +
+                                 WithoutPassword(to) +
+                                 "' was refused: it would leave https for http",
+                             static_cast<int>(transfer.headers.Status()));
+  address = std::move(next);
+  url = to;
+  ApplyURL();
+  return SendOutcome::SendAgain;
+}
+
+// The answer is passed on as received: one that is compressed although the request asked for no
+// coding would only fail later as XML that is not well-formed.
+void THTTPReqResp::State::RaiseIfCompressed() const {
+  const std::string& coding = transfer.headers.ContentEncoding();
+  if (coding.find_first_not_of(" \t") == std::string::npos ||
+      StartsWithIgnoringAsciiCase(coding, "identity"))
+    return;
+  RaiseTransportError("The server sent a compressed answer (Content-Encoding: " +
+                      Latin1ToUtf8(coding) + ") although none was asked for");
 }
 
 void THTTPReqResp::State::RaiseTransportError(CURLcode code) const {
@@ -297,19 +378,29 @@ void THTTPReqResp::State::RaiseStatusError() const {
   const long status = transfer.headers.Status();
   std::string reason = Latin1ToUtf8(transfer.headers.Reason());
   if (reason.find_first_not_of(" \t") == std::string::npos) reason = StandardReason(status);
-  throw ESOAPHTTPException((reason.empty() ? "" : reason + " ") + "(" + std::to_string(status) +
-                               ") - '" + WithoutPassword(url) + "'",
-                           static_cast<int>(status));
+  std::string text = (reason.empty() ? "" : reason + " ") + "(" + std::to_string(status) + ") - '" +
+                     WithoutPassword(url) + "'";
+  // A redirect that is not followed says where it points.
+  if (const std::string& location = transfer.headers.Location();
+      status >= 300 && status < 400 && !location.empty()) {
+    const std::string to = ResolvedLocation(address.Target, location);
+    text += " - Location: '" + WithoutPassword(to.empty() ? Latin1ToUtf8(location) : to) + "'";
+  }
+  throw ESOAPHTTPException(text, static_cast<int>(status));
 }
 
 // Asks the handler about an answer whose header block is complete: after a POST sent in one
-// piece, and after any send that met a challenge. True when the request is to be sent again.
+// piece, and after any send that met a challenge. A challenge is first met without the handler:
+// with a login another transport was given, else the user's own sign-on. True when the request
+// is to be sent again.
 bool THTTPReqResp::State::AskAboutAnswer(long statusCode, int errorCode) {
   const bool challenged = Challenged(statusCode);
   if (challenged) {
-    NoteChallenge(statusCode);
-    if (owner.ErrorHandler) RefuseUnusableChallenge(statusCode);
-    if (TakeSharedLogin(statusCode)) return true;
+    const Challenger who = ChallengerOf(statusCode);
+    NoteChallenge(who);
+    if (owner.ErrorHandler) RefuseUnusableChallenge(who);
+    if (TakeSharedLogin(who)) return true;
+    if (TrySignOn(who)) return true;
   }
   if (transfer.consult != Consult::AfterSend && !challenged) return false;
   return SendsAgain(Ask(ContextFor(errorCode, statusCode)));
@@ -318,7 +409,10 @@ bool THTTPReqResp::State::AskAboutAnswer(long statusCode, int errorCode) {
 // The time the handler takes (a dialog waiting for the user) is not time the exchange stood idle.
 THandlerAnswer THTTPReqResp::State::Ask(THandlerContext context) {
   if (!owner.ErrorHandler) return THandlerAnswer::GoOn;
-  if (context.Challenged) context.SetCredentials = CredentialsFor(context.Proxy);
+  if (context.Challenged) {
+    context.SetCredentials = CredentialsFor(ChallengerOf(context.StatusCode));
+    unattendedRounds = 0;
+  }
   const THandlerAnswer answer = owner.ErrorHandler(context);
   idle.Moved();
   return answer;
@@ -340,20 +434,22 @@ int THTTPReqResp::State::OnSeek(void* self, curl_off_t offset, int origin) {
   return static_cast<State*>(self)->Rewind(offset, origin);
 }
 
-// At the end of the final header block: the handler, then the status rule, which ends the
-// transfer before any of the body is read. A challenge met while credentials are held may be
-// answered by libcurl in a further round, so it waits for the end of the transfer, its body
-// dropped.
+// At the end of the final header block: the handler, a redirect to follow, then the status rule,
+// which ends the transfer before any of the body is read. A challenge met while credentials are
+// held may be answered by libcurl in a further round, so it waits for the end of the transfer, its
+// body dropped.
 size_t THTTPReqResp::State::TakeHeader(std::string_view line) {
   try {
     idle.Moved();
     if (line.starts_with("HTTP/")) {
       transfer.deferred = false;
+      transfer.redirected = false;
       transfer.headerEnded = false;
     }
     if (!transfer.headers.Take(line)) return line.size();
     transfer.headerEnded = true;
     const long status = transfer.headers.Status();
+    if (Challenged(status)) CountUnattendedRound(status);
     if (AnswersChallenge(status)) {
       transfer.deferred = true;
       return line.size();
@@ -364,7 +460,12 @@ size_t THTTPReqResp::State::TakeHeader(std::string_view line) {
     }
     // A SOAP 1.1 server sends its faults with status 500: that answer is read as the envelope it
     // is, and only the reader can say whether it holds a fault.
+    if (Follows(status)) {
+      transfer.redirected = true;
+      return line.size();
+    }
     if (status >= 300 && status != 500) RaiseStatusError();
+    RaiseIfCompressed();
     transfer.mimeBoundary = MimeBoundaryOf(transfer.headers.ContentType());
     if (const auto length = transfer.headers.ContentLength()) {
       if (*length > owner.MaxAnswerSize.bytes) RaiseTooLarge();
@@ -381,7 +482,7 @@ size_t THTTPReqResp::State::TakeBody(std::string_view piece) {
   try {
     transfer.received += piece.size();
     if (transfer.received > owner.MaxAnswerSize.bytes) RaiseTooLarge();
-    if (transfer.deferred) return piece.size();
+    if (transfer.deferred || transfer.redirected) return piece.size();
     transfer.response->append(piece);
     return piece.size();
   } catch (...) {

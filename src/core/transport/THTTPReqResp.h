@@ -6,6 +6,7 @@
 #include <string>
 
 #include "transport/ByteLimit.h"
+#include "transport/CookieJar.h"
 #include "transport/IWebNode.h"
 #include "transport/InteractiveErrorHandler.h"
 #include "transport/InvokeOptions.h"
@@ -19,12 +20,14 @@ class THTTPReqResp : public IWebNode {
   THTTPReqResp(const THTTPReqResp&) = delete;
   THTTPReqResp& operator=(const THTTPReqResp&) = delete;
 
-  // Settings. Agent, Proxy, ProxyByPass, ConnectTimeout and Tls are read only when a session
-  // opens (each GET, and the first POST after SetURL or a failure); the others at each use.
+  // Settings, read at each send: a change of Agent, Proxy, ProxyByPass, ConnectTimeout, Tls or
+  // Cookies opens a new session.
   std::string Agent = "Desktop SOAP 1.2";
   // Credentials for the server and for the proxy, offered only when challenged, in the scheme
   // the challenger asks for. Kept in memory only. The server's belong to one origin: the server
-  // whose challenge they were given for, else the first one they are offered to.
+  // whose challenge they were given for, else the first one they are offered to. A challenger
+  // that offers Negotiate (or, on Windows, NTLM) and has been given none first gets the user's
+  // own sign-on.
   std::string UserName;
   std::string Password;
   std::string Proxy;
@@ -43,6 +46,9 @@ class THTTPReqResp : public IWebNode {
   // one was given is answered with it without asking again. Null: each prompt's login is only
   // this transport's.
   std::shared_ptr<TLoginStore> Logins;
+  // The cookies servers set, shared with other transports in the same way; null: no cookie is
+  // kept or sent.
+  std::shared_ptr<TCookieJar> Cookies;
   TInteractiveErrorHandler ErrorHandler;  // empty: every answer is "go on"
 
   // Takes the address and closes an open session.
@@ -57,7 +63,8 @@ class THTTPReqResp : public IWebNode {
   std::string MimeBoundary() const override;
   const std::string& ContentType() const;
 
-  // GETs the current address and appends the body to `response`.
+  // GETs the current address and appends the body to `response`. Redirects are followed; URL()
+  // is then the location the document came from.
   void FetchDocument(std::string& response);
 
  private:

@@ -25,8 +25,8 @@ std::string ReadFile(const std::string& name, ByteLimit limit) {
 
 }  // namespace
 
-std::string TStreamLoader::Load(const std::string& location) {
-  if (!wsdl::IsHttpLocation(location)) return ReadFile(location, MaxDocumentSize);
+TStreamLoader::Loaded TStreamLoader::LoadFrom(const std::string& location) {
+  if (!wsdl::IsHttpLocation(location)) return {ReadFile(location, MaxDocumentSize), location};
   transport_.MaxAnswerSize = MaxDocumentSize;
   // Settings given to the loader win; without them, a login the user gave the transport at a
   // prompt is kept for the fetches that follow (imports are fetched on every lookup).
@@ -36,7 +36,8 @@ std::string TStreamLoader::Load(const std::string& location) {
   }
   if (!Proxy.empty()) transport_.Proxy = Proxy;
   transport_.SetURL(location);
-  std::string document;
-  transport_.FetchDocument(document);
+  Loaded document;
+  transport_.FetchDocument(document.bytes);
+  document.location = transport_.URL();
   return document;
 }

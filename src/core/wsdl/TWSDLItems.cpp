@@ -54,10 +54,11 @@ void TWSDLItems::ActivateDocument() {
   } catch (const std::filesystem::filesystem_error& failure) {
     throw Exception(wsdl::LoadFailureMessage(fileName_, WithoutPassword(failure.what())));
   }
-  XmlDocPtr doc = wsdl::LoadWsdlDocument(loader_, fileName_);
+  std::string redirectedTo;
+  XmlDocPtr doc = wsdl::LoadWsdlDocument(loader_, fileName_, &redirectedTo);
   auto tree = std::make_unique<Tree>();
   tree->doc = std::move(doc);
-  tree->location = std::move(location);
+  tree->location = redirectedTo.empty() ? std::move(location) : std::move(redirectedTo);
   tree_ = std::move(tree);
 }
 

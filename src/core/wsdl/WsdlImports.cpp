@@ -66,7 +66,17 @@ bool WsdlImports::SearchOne(const WsdlDocument& document, const xmlNode* import,
     throw Exception(LoadFailureMessage(location, "Imports nested too deeply"));
 
   loaded_.insert(location);
-  const XmlDocPtr imported = LoadWsdlDocument(loader_, location);
+  std::string redirectedTo;
+  const XmlDocPtr imported = LoadWsdlDocument(loader_, location, &redirectedTo);
+  // A document reached through redirects is the document of the location they ended at.
+  if (!redirectedTo.empty()) {
+    if (std::ranges::find(open_, redirectedTo) != open_.end())
+      throw Exception(
+          LoadFailureMessage(location, "Import cycle: the document is imported again by '" +
+                                           WithoutPassword(document.location) + "'"));
+    if (!loaded_.insert(redirectedTo).second) return false;
+    location = redirectedTo;
+  }
   const xmlNode* root = xmlDocGetRootElement(imported.get());
   if (!IsDefinitions(root)) return false;
   return visit(WsdlDocument{root, location});

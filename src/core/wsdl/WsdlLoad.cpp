@@ -11,11 +11,16 @@ std::string LoadFailureMessage(const std::string& location, const std::string& r
          "]";
 }
 
-XmlDocPtr LoadWsdlDocument(TStreamLoader& loader, const std::string& location) {
+XmlDocPtr LoadWsdlDocument(TStreamLoader& loader, const std::string& location,
+                           std::string* redirectedTo) {
   try {
-    const std::string bytes = loader.Load(TrimLocation(location));
-    if (bytes.empty()) throw Exception("Empty document");
-    return ParseXmlDocument(bytes);
+    const std::string trimmed = TrimLocation(location);
+    const TStreamLoader::Loaded loaded = loader.LoadFrom(trimmed);
+    if (loaded.bytes.empty()) throw Exception("Empty document");
+    XmlDocPtr doc = ParseXmlDocument(loaded.bytes);
+    if (redirectedTo && loaded.location != trimmed)
+      *redirectedTo = CanonicalLocation(loaded.location);
+    return doc;
   } catch (const std::exception& failure) {
     // The silent abort too (a login prompt cancelled during the fetch): the call still ends, but
     // with a message that says which document was not loaded and why.

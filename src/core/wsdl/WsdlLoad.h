@@ -13,6 +13,9 @@ std::string LoadFailureMessage(const std::string& location, const std::string& r
 
 // Fetches or reads the document at `location` (trimmed for the fetch only) and parses it. Every
 // failure is raised as a plain error with the load-failure message naming `location` as given.
-XmlDocPtr LoadWsdlDocument(TStreamLoader& loader, const std::string& location);
+// `redirectedTo`, when given, receives the location a fetch's redirects ended at (canonical),
+// and stays empty when there were none.
+XmlDocPtr LoadWsdlDocument(TStreamLoader& loader, const std::string& location,
+                           std::string* redirectedTo = nullptr);
 
 }  // namespace wsdl
