@@ -37,8 +37,10 @@ exec {lock}>"$CACHE/.lock"
 flock -w 3600 "$lock" || { echo "gave up after an hour waiting for libxml2's build" >&2; exit 1; }
 mkdir -p "$APT/lists/partial" "$APT/cache/archives/partial"
 echo "deb-src $(mirror) sid main" >"$APT/sources.list"
+# sid's Release file is valid for a week only: a mirror that is a snapshot, or a machine whose
+# clock is ahead of it, would have it refused as expired. Its signature is still checked.
 if [[ -z $(find "$APT/lists" -name '*Sources*' -mtime -1 -print -quit) ]]; then
-  apt_private apt-get update -qq -o DPkg::Lock::Timeout=600
+  apt_private apt-get update -qq -o DPkg::Lock::Timeout=600 -o Acquire::Check-Valid-Until=false
 fi
 version=$(apt_private apt-cache showsrc --only-source libxml2 | sed -n 's/^Version: //p' |
   sort -V | tail -1)

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program, its tests and its demo service need, and any further
-# packages named as arguments. Installs only what is missing; downloads nothing outside apt.
-# Starts no system service.
+# packages named as arguments; with --run first, only what building the window and running the
+# demo service need (scripts/run.sh). Installs only what is missing; downloads nothing outside
+# apt. Starts no system service.
 set -euo pipefail
 
 PACKAGES=(
   # build
   cmake ninja-build make g++ pkg-config
-  qt6-base-dev libcurl4-openssl-dev libxml2-dev libssl-dev
-  # the window's translations (lrelease) and Qt's own; its icons rendered from the SVG
-  qt6-l10n-tools qt6-translations-l10n librsvg2-bin
+  qt6-base-dev libcurl4-openssl-dev libxml2-dev libssl-dev libinih-dev
+  # the window's translations (lrelease) and Qt's own (its icons are in the tree:
+  # scripts/windows/icons.sh makes them anew with librsvg2-bin and icoutils)
+  qt6-l10n-tools qt6-translations-l10n
   libgtest-dev libbenchmark-dev
   # the window: a font for the Chinese labels; a display server for screenshots
   fonts-wqy-microhei xvfb xauth x11-apps x11-utils xdotool netpbm xclip
   # the checks of the desktop entry and the AppStream metainfo
   desktop-file-utils appstream
+  # the Debian package: its man pages, its dependencies (dpkg-shlibdeps, which CPack finds
+  # the programs for with file)
+  help2man dpkg-dev file
   # HTTPS and the test servers
   ca-certificates openssl python3 curl procps
   # the demo and test ASP.NET service (its host: see below)
@@ -24,6 +29,17 @@ PACKAGES=(
   apache2 libapache2-mod-auth-gssapi gss-ntlmssp krb5-kdc krb5-admin-server krb5-user
   "$@"
 )
+if [[ ${1:-} == --run ]]; then
+  shift
+  PACKAGES=(
+    cmake ninja-build make g++ pkg-config
+    qt6-base-dev libcurl4-openssl-dev libxml2-dev libssl-dev libinih-dev
+    qt6-l10n-tools qt6-translations-l10n fonts-wqy-microhei
+    ca-certificates python3 curl procps
+    nginx-light libmono-system-web-services4.0-cil
+    "$@"
+  )
+fi
 # The ASP.NET host behind nginx (scripts/demo-service.sh): Mono's FastCGI server where the
 # release has it (Debian 12), else System.Web and the C# compiler for tests/peer/host (Debian 13).
 FASTCGI_HOST=(mono-fastcgi-server4)

@@ -23,16 +23,22 @@ apt_private() {
   return 0
 }
 
-# Refreshes the private source lists when they are missing or a day old. The archive is the one
-# the machine's own apt uses (its mirror or proxy, see scripts/lib/debian-mirror.py).
+# Refreshes the private source lists when they are missing or a day old, under a lock of their
+# own, so that a second run waits for the first one's download instead of reading it half done.
+# Only a finished list counts: apt keeps a download in progress in lists/partial/. The archive is
+# the one the machine's own apt uses (its mirror or proxy, see scripts/lib/debian-mirror.py).
 refresh_source_lists() {
+  local lock mirror
   mkdir -p "$WIN_APT/lists/partial" "$WIN_APT/cache/archives/partial"
-  local mirror
+  exec {lock}>"$WIN_CACHE/apt.lock"
+  flock -w 900 "$lock" || { echo "gave up after 15 minutes waiting for the source lists" >&2; return 1; }
   mirror=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../lib/debian-mirror.py") || return 1
   echo "deb-src $mirror bookworm main" >"$WIN_APT/sources.list"
-  if [[ -z $(find "$WIN_APT/lists" -name '*Sources*' -mtime -1 -print -quit) ]]; then
+  if [[ -z $(find "$WIN_APT/lists" -maxdepth 1 -type f -name '*Sources*' -mtime -1 -print -quit) ]]
+  then
     apt_private apt-get update -qq -o DPkg::Lock::Timeout=600
   fi
+  exec {lock}>&-
   return 0
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows programs and tests (scripts/windows/build.sh) and runs the tests under Wine
-# in a private prefix made for this run, then the programs themselves end to end
-# (scripts/windows/programs_test.sh). Arguments go to ctest.
+# in a private prefix made for this run, then the programs themselves end to end and the
+# installer (scripts/windows/programs_test.sh). Arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build-windows}
@@ -21,5 +21,6 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${AUTH_WINDOWS_JOBS:-6}" "
 # The cases Wine (or Windows) cannot show, each with its reason.
 grep -hoE 'not run (under Wine|on Windows): .*' "$BUILD_DIR/Testing/Temporary/LastTest.log" |
   sort | uniq -c >&2 || true
-scripts/windows/programs_test.sh "$BUILD_DIR/dist" || status=$?
+scripts/windows/programs_test.sh "$BUILD_DIR/dist" "$BUILD_DIR"/AuthenticateClient-*-setup.exe ||
+  status=$?
 exit $status

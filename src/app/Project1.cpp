@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,11 +13,14 @@
 #include "Authenticate.h"
 #include "CommandLine.h"
 #include "ErrorDisplay.h"
+#include "Errors.h"
 #include "PassphraseDialog.h"
 #include "ProgramTitle.h"
+#include "QtOptions.h"
 #include "TlsAtStart.h"
 #include "Translations.h"
 #include "Unit1.h"
+#include "platform/ProgramStart.h"
 
 namespace {
 
@@ -42,10 +47,9 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-// The application with the program's title, icon and translations. Qt gets no options of its own
-// from the command line: `argc` is 1 and must outlive the application.
-void StartApplication(std::optional<TApplication>& application, int& argc, char* argv[]) {
-  application.emplace(argc, argv);
+// The application with the program's title, icon and translations, given Qt's own options.
+void StartApplication(std::optional<TApplication>& application, QtArguments& qt) {
+  application.emplace(qt.Count(), qt.Values());
   // The title captions the error boxes. Set as the name, not the display name, which the
   // window system would append to the window's own caption.
   QApplication::setApplicationName(ProgramTitle(QApplication::applicationFilePath()));
@@ -54,10 +58,27 @@ void StartApplication(std::optional<TApplication>& application, int& argc, char*
   InstallTranslations(QLocale::system());
 }
 
+// A settings file that refused the line is said in a box as well, where a display is named:
+// started from a menu, the program has no terminal to say it on.
+void ShowSettingsRefusal(const CommandLine& line, std::optional<TApplication>& application,
+                         QtArguments& qt) {
+  const auto refused = std::ranges::find_if(
+      line.settingsFiles, [](const SettingsFileRead& file) { return !file.refusal.empty(); });
+  if (refused == line.settingsFiles.end() ||
+      (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")))
+    return;
+  StartApplication(application, qt);
+  ShowException(std::make_exception_ptr(Exception(refused->refusal)));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  ReachParentConsole();
+  std::vector<std::string> args = CommandArguments(argc, argv);
+  QtArguments qt(argv[0], TakeQtOptions(args));
+  const CommandLine line = ParseCommandLine(args);
+  std::optional<TApplication> application;
   switch (line.action) {
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:
@@ -65,16 +86,15 @@ int main(int argc, char* argv[]) {
       return 0;
     case CommandLine::Action::Refuse:
       std::fputs(line.message.c_str(), stderr);
+      ShowSettingsRefusal(line, application, qt);
       return 2;
     case CommandLine::Action::Run:
       break;
   }
   // The window system starts only once the passphrase dialog or the window needs it, so a TLS
   // file that cannot be used is reported without it.
-  int qtArgc = 1;
-  std::optional<TApplication> application;
   const auto ask = [&](const std::string& file, bool refused) {
-    if (!application) StartApplication(application, qtArgc, argv);
+    if (!application) StartApplication(application, qt);
     return AskPassphraseInDialog(file, refused);
   };
   TTlsSettings tls;
@@ -88,9 +108,10 @@ int main(int argc, char* argv[]) {
       return 1;  // the certificate the user asked for cannot be shown
   }
   RegisterAuthenticateSoap(line.settings.targetNamespace);
-  if (!application) StartApplication(application, qtArgc, argv);
+  if (!application) StartApplication(application, qt);
 
   TForm1 Form1(line.settings.wsdlLocation);
+  UseScalableFont(Form1);
   Form1.HTTPRIO1().SetTls(tls);
   Form1.show();
   return application->exec();

@@ -6,17 +6,19 @@
 
 namespace {
 
-void Install(const QLocale& locale, const QString& name, const QString& directory) {
+bool Install(const QLocale& locale, const QString& name, const QString& directory) {
   auto* translator = new QTranslator(QCoreApplication::instance());
   if (translator->load(locale, name, QStringLiteral("_"), directory))
-    QCoreApplication::installTranslator(translator);
-  else
-    delete translator;
+    return QCoreApplication::installTranslator(translator);
+  delete translator;
+  return false;
 }
 
 }  // namespace
 
 void InstallTranslations(const QLocale& locale) {
-  Install(locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  // Qt's own texts: the installed Qt's, or those a static program carries.
+  if (!Install(locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    Install(locale, QStringLiteral("qtbase"), QStringLiteral(":/i18n"));
   Install(locale, QStringLiteral("Project1"), QStringLiteral(":/i18n"));
 }

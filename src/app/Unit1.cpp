@@ -3,6 +3,7 @@
 #include "Authenticate.h"
 #include "CredentialsPrompt.h"
 #include "ErrorDisplay.h"
+#include "WindowPlacement.h"
 #include "ui_Unit1.h"
 
 namespace {
@@ -21,8 +22,9 @@ QString ToWindowText(const std::u16string& text) {
 TForm1::TForm1(const std::string& wsdlLocation, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {
   ui_->setupUi(this);
-  // The form's position is not applied by setupUi; the window stands where it was designed.
-  move(297, 259);
+  // The form's position is not applied by setupUi; the window stands where it was designed, as
+  // long as it fits on the screen there.
+  PlaceOnScreen(*this, QPoint(297, 259));
   ConfigureAuthenticateProxy(rio_, wsdlLocation);
   rio_.SetErrorHandler(PromptForCredentials);
   connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);

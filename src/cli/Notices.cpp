@@ -1,5 +1,6 @@
 #include "Notices.h"
 
+#include "SettingsFile.h"
 #include "platform/Console.h"
 #include "transport/HTTPAddress.h"
 
@@ -17,6 +18,9 @@ std::string SettingsReport(const UserauthLine& line) {
   if (!settings.caFile.empty()) report += Line("CA file: " + settings.caFile);
   if (!settings.clientCertificate.empty())
     report += Line("client certificate: " + settings.clientCertificate);
+  for (const SettingsFileRead& file : line.line.settingsFiles)
+    report += Line("settings file: " + file.name + " (" +
+                   (file.found ? WhatFileGave(file) : "not there") + ")");
   return report;
 }
 

@@ -5,7 +5,8 @@
 
 #include "UserauthLine.h"
 
-// With --verbose, before the first call: the settings the run goes by.
+// With --verbose, before the first call: the settings the run goes by, then each settings file
+// looked at and what it gave.
 std::string SettingsReport(const UserauthLine& line);
 
 // With --verbose, once the first call has resolved them from the WSDL document: the address the

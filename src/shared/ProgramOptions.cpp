@@ -1,8 +1,9 @@
 #include "ProgramOptions.h"
 
 #include "Authenticate.h"
-#include "text/Utf8Text.h"
-#include "wsdl/WsdlLocation.h"
+#include "SettingRefusals.h"
+#include "SettingsFile.h"
+#include "SettingsPlaces.h"
 
 namespace {
 
@@ -21,13 +22,27 @@ constexpr std::string_view InfoUsage =
     "  --help                    show this text and exit\n"
     "  -V, --version             show the version and exit\n";
 
-std::string UsageOf(const ProgramLine& program) {
+constexpr std::string_view FilesUsage =
+    "\nSettings not given here are read from these files when they are there, a later file\n"
+    "winning over an earlier one; the settings of their [Service] section are WSDLLocation,\n"
+    "TargetNamespace, CAFile and ClientCertificate (a relative file name is taken from the\n"
+    "file's folder). No password is read from a file.\n";
+
+// The settings files in the order read, and what each gave.
+std::string FilesOf(const std::vector<SettingsFileRead>& files) {
+  std::string list(FilesUsage);
+  for (const SettingsFileRead& file : files)
+    list += "  " + file.name + (file.found ? " (" + WhatFileGave(file) + ")" : "") + "\n";
+  return list;
+}
+
+std::string UsageOf(const ProgramLine& program, const std::vector<SettingsFileRead>& files) {
   std::string usage = "Usage: " + std::string(program.program) + " " +
                       std::string(program.synopsis) + "\n\n" + std::string(program.purpose) +
                       "\n\n" + std::string(ServiceUsage);
   for (const ValueOption& option : program.ownOptions) usage += option.usage;
   for (const FlagOption& option : program.ownFlags) usage += option.usage;
-  usage += InfoUsage;
+  usage += std::string(InfoUsage) + FilesOf(files);
   if (!program.details.empty()) usage += "\n" + std::string(program.details);
   return usage;
 }
@@ -50,26 +65,17 @@ bool* FlagSlot(std::string_view name, const ProgramLine& program) {
   return nullptr;
 }
 
-// Why the value given to the option `name` cannot be used, or empty when it can: an empty file
-// name would otherwise mean no file at all.
+// Why the value given to the option `name` cannot be used, or empty when it can.
 std::string ValueRefusal(std::string_view name, const std::string& value) {
-  if (!value.empty()) return {};
-  if (name == "--ca-file") return "the CA file name is empty";
-  if (name == "--client-cert") return "the client certificate file name is empty";
+  if (name == "--ca-file") return CaFileRefusal(value);
+  if (name == "--client-cert") return ClientCertificateRefusal(value);
   return {};
 }
 
-// Why the settings cannot be used, or empty when they can. A blank location would be read as
-// the file name "", and bytes that are not UTF-8 would go into the request as malformed XML.
+// Why the settings cannot be used, or empty when they can.
 std::string RefusalOf(const ProgramSettings& settings) {
-  if (wsdl::TrimLocation(settings.wsdlLocation).empty()) return "the WSDL location is empty";
-  const std::optional<std::string>& ns = settings.targetNamespace;
-  if (!ns) return {};
-  if (!IsWellFormedUtf8(*ns)) return "the target namespace is not UTF-8";
-  if (!IsValidTargetNamespace(*ns))
-    return "the target namespace '" + *ns +
-           "' is not an absolute http URI ending in \"/\"";
-  return {};
+  if (std::string why = WsdlLocationRefusal(settings.wsdlLocation); !why.empty()) return why;
+  return settings.targetNamespace ? TargetNamespaceRefusal(*settings.targetNamespace) : "";
 }
 
 CommandLine Answer(CommandLine::Action action, std::string message) {
@@ -92,11 +98,23 @@ CommandLine RefusedLine(std::string_view program, const std::string& why) {
 }
 
 CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramLine& program) {
+  return ReadCommandLine(args, program, SettingsFileNames());
+}
+
+CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramLine& program,
+                            const std::vector<std::string>& settingsFiles) {
+  ProgramSettings fromFiles;
+  fromFiles.wsdlLocation = DefaultWSDLLocation;
+  std::vector<SettingsFileRead> files;
+  for (const std::string& name : settingsFiles) files.push_back(ReadSettingsFile(name, fromFiles));
+
   CommandLine line;
-  line.settings.wsdlLocation = DefaultWSDLLocation;
+  line.settings = fromFiles;
+  line.settingsFiles = files;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
-    if (arg == "--help" || arg == "-h") return Answer(CommandLine::Action::Help, UsageOf(program));
+    if (arg == "--help" || arg == "-h")
+      return Answer(CommandLine::Action::Help, UsageOf(program, files));
     if (arg == "--version" || arg == "-V")
       return Answer(CommandLine::Action::Version,
                     std::string(program.program) + " " AUTH_VERSION "\n");
@@ -123,6 +141,12 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const ProgramL
       return RefusedLine(program.program, "option '" + std::string(name) + "' needs a value");
     if (const std::string why = ValueRefusal(name, *value); !why.empty())
       return RefusedLine(program.program, why);
+  }
+  for (const SettingsFileRead& file : files) {
+    if (file.refusal.empty()) continue;
+    CommandLine refused = RefusedLine(program.program, file.refusal);
+    refused.settingsFiles = files;  // which file refused it
+    return refused;
   }
   if (const std::string why = RefusalOf(line.settings); !why.empty())
     return RefusedLine(program.program, why);

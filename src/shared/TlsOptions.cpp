@@ -1,11 +1,14 @@
 #include "TlsOptions.h"
 
 #include "Errors.h"
+#include "platform/SystemCertificates.h"
 #include "transport/TlsFiles.h"
 
 TTlsSettings ReadTlsSettings(const ProgramSettings& settings) {
   TTlsSettings tls;
-  if (!settings.caFile.empty()) tls.CABundle = TrustedBundle(SystemCAStore(), settings.caFile);
+  // A CA file adds to the system's CAs: its file, or on Windows its store.
+  if (!settings.caFile.empty())
+    tls.CABundle = platform::StoreCertificates() + TrustedBundle(SystemCAStore(), settings.caFile);
   if (!settings.clientCertificate.empty())
     tls.ClientCertificate = ReadClientCertificate(settings.clientCertificate);
   return tls;

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "QtOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -70,3 +71,27 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{{"--bogus"}, Action::Refuse, "", {}},
         LineCase{{"-platform", "offscreen"}, Action::Refuse, "", {}},
         LineCase{{"stray"}, Action::Refuse, "", {}}));
+
+TEST(QtOptions, AreTakenWithTheirValuesAndTheRestIsLeft) {
+  using Args = std::vector<std::string>;
+  Args args = {"-platform",
+               "offscreen",
+               "--wsdl-location",
+               "w.wsdl",
+               "--style=fusion",
+               "-reverse",
+               "--geometry",
+               "+1+2",
+               "-style",
+               "-x",
+               "--qmljsdebugger=port:1",
+               "-platform=xcb",
+               "--help"};
+  EXPECT_EQ(TakeQtOptions(args),
+            (Args{"-platform", "offscreen", "--style=fusion", "-reverse", "--geometry", "+1+2",
+                  "-style", "-x", "--qmljsdebugger=port:1"}));
+  EXPECT_EQ(args, (Args{"--wsdl-location", "w.wsdl", "-platform=xcb", "--help"}));
+  Args last = {"--wsdl-location", "w.wsdl", "-style"};  // no value: not Qt's, and refused
+  EXPECT_EQ(TakeQtOptions(last), Args{});
+  EXPECT_EQ(ParseCommandLine(last).action, Action::Refuse);
+}

@@ -25,14 +25,14 @@ std::string Slurp(const std::filesystem::path& path) {
 }
 
 // Runs the program with no display at all: should it reach for the window system, Qt's xcb
-// platform gives up with a status of its own.
-ProgramRun Project1(const std::string& args) {
+// platform gives up with a status of its own. `variables`: "NAME=value ..." set for it.
+ProgramRun Project1(const std::string& args, const std::string& variables = "") {
   const auto dir = std::filesystem::temp_directory_path();
   const auto out = dir / ("project1-" + std::to_string(getpid()) + ".out");
   const auto err = dir / ("project1-" + std::to_string(getpid()) + ".err");
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb '" +
-                              std::string(PROJECT1_PATH) + "' " + args + " >'" + out.string() +
-                              "' 2>'" + err.string() + "'";
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " + variables +
+                              " '" + std::string(PROJECT1_PATH) + "' " + args + " >'" +
+                              out.string() + "' 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
   ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
   std::filesystem::remove(out);
@@ -67,4 +67,23 @@ TEST(Program, RefusesABadLineWithStatus2BeforeAnyWindow) {
     EXPECT_EQ(run.out, "") << args;
     EXPECT_EQ(run.err.rfind("Project1: ", 0), 0u) << args << ": " << run.err;
   }
+}
+
+TEST(Program, ReadsTheUsersSettingsFileAndRefusesABadValueInItNamingTheLine) {
+  const auto home =
+      std::filesystem::temp_directory_path() / ("project1-xdg-" + std::to_string(getpid()));
+  std::filesystem::create_directories(home / "AuthenticateClient");
+  const auto file = home / "AuthenticateClient/settings.ini";
+  std::ofstream(file) << "[Service]\nWSDLLocation = http://server/a.asmx?wsdl\n";
+  const std::string variables = "XDG_CONFIG_HOME='" + home.string() + "'";
+  const ProgramRun help = Project1("--help", variables);
+  EXPECT_NE(help.out.find(file.string() + " (gives WSDLLocation)\n"), std::string::npos)
+      << help.out;
+  std::ofstream(file, std::ios::app) << "TargetNamespace = urn:x/\n";
+  const ProgramRun bad = Project1("", variables);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "Project1: " + file.string() +
+                         ", line 3: the target namespace 'urn:x/' is not an absolute http URI "
+                         "ending in \"/\"\nTry 'Project1 --help' for more information.\n");
+  std::filesystem::remove_all(home);
 }

@@ -48,8 +48,8 @@ TEST_F(ProxyInteropTest, ReadsASamplePerson) {
 
 // A service declared in a namespace of its own names it only on its messages' elements.
 TEST_F(ProxyInteropTest, AServiceOfItsOwnNamespaceIsAskedInItWhenNoneIsGiven) {
-  const std::string intranet = peer->ServiceUrl().replace(
-      peer->ServiceUrl().rfind('/'), std::string::npos, "/Intranet.asmx?wsdl");
+  const std::string intranet = peer->ServiceUrl().replace(peer->ServiceUrl().rfind('/'),
+                                                          std::string::npos, "/Intranet.asmx?wsdl");
   struct Case {
     std::optional<std::string> givenNamespace;
     std::u16string name;
@@ -151,4 +151,28 @@ TEST_F(ProxyInteropTest, ACallAfterTheServerClosedTheConnectionOpensANewOne) {
   EXPECT_NE(AspNetPeer::ConnectionOf(posts.back()),
             AspNetPeer::ConnectionOf(posts[posts.size() - 2]))
       << posts[posts.size() - 2] << " / " << posts.back();
+}
+
+// The service's own pages, at the locations a user gives by mistake: the help page of the .asmx
+// and of its operation (HTML that is not well-formed XML, and XHTML), and its discovery document.
+TEST(ProxyInterop, TheServicesOtherPagesSayWhatTheyAre) {
+  RegisterAuthenticateSoap("http://tempuri.org/");
+  const std::string service = peer->ServiceUrl();
+  const std::string page =
+      " is an HTML page, not a WSDL document; an ASP.NET service's WSDL is at " + service + "?wsdl";
+  const std::string disco =
+      " is not a WSDL document: its root element is 'discovery' in the "
+      "namespace 'http://schemas.xmlsoap.org/disco/'";
+  for (const auto& [location, reason] :
+       {std::pair{service, page}, {service + "?op=UserAuth", page}, {service + "?disco", disco}}) {
+    THTTPRIO rio;
+    ConfigureAuthenticateProxy(rio, location);
+    try {
+      rio.QueryInterface(IID_AuthenticateSoap).UserAuth(u"10001");
+      ADD_FAILURE() << location << " answered";
+    } catch (const Exception& error) {
+      EXPECT_EQ(error.Message(), "Unable to load WSDL File/Location: " + location +
+                                     ".  Error [The document at " + location + reason + "]");
+    }
+  }
 }

@@ -72,7 +72,10 @@ TEST(ProgramOptions, HelpListsTheSharedAndTheOwnOptions) {
   for (const char* option : {"--wsdl-location", "--target-namespace", "--format F", "--loud",
                              "-V, --version"})
     EXPECT_NE(read.line.message.find(option), std::string::npos) << option;
-  EXPECT_TRUE(read.line.message.ends_with("show the version and exit\n\nExit status: 0.\n"));
+  // Then the settings files (SettingsFileTest.cpp), then the program's details.
+  EXPECT_NE(read.line.message.find("show the version and exit\n\nSettings not given here"),
+            std::string::npos);
+  EXPECT_TRUE(read.line.message.ends_with("\n\nExit status: 0.\n"));
   EXPECT_EQ(Read({"--version"}).line.message, "tool 1.0.0\n");
   EXPECT_EQ(Read({"-V"}).line.message, "tool 1.0.0\n");
 }

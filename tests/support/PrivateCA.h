@@ -12,6 +12,8 @@ class PrivateCA {
  public:
   // The passphrase of the locked forms of the client certificate.
   static constexpr const char* Passphrase = "open 证书";
+  // The passphrase of "client-ascii.p12", in ASCII.
+  static constexpr const char* AsciiPassphrase = "open sesame";
 
   PrivateCA();
   ~PrivateCA();
@@ -21,8 +23,9 @@ class PrivateCA {
   // The CA's certificate in PEM.
   std::string CAFile() const { return File("ca.pem"); }
   // A file of the folder: "client.pem" (certificate and key), "client-locked.pem" (its key
-  // locked with Passphrase), "client.p12" (PKCS#12 locked with Passphrase), "client-open.p12"
-  // (PKCS#12 without a passphrase), "client.crt" (the certificate without its key).
+  // locked with Passphrase), "client.p12" (PKCS#12 locked with Passphrase), "client-ascii.p12"
+  // (locked with AsciiPassphrase), "client-open.p12" (PKCS#12 without a passphrase),
+  // "client.crt" (the certificate without its key).
   std::string File(const std::string& name) const { return directory_ + "/" + name; }
 
   // A TLS server on loopback with the CA's server certificate that answers every request with

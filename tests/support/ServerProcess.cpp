@@ -11,6 +11,8 @@
 
 extern char** environ;
 
+bool ServersRun() { return true; }
+
 void RunToEnd(std::vector<std::string> arguments) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());

@@ -10,6 +10,15 @@
 #include <string>
 #include <vector>
 
+// Whether the test servers run here: everywhere but on Windows itself, where they (Python and
+// openssl, started as Linux programs through Wine) have nothing to run them. There the functions
+// and servers below start nothing, and a test that needs them is skipped, with its reason, by
+// SKIP_WITHOUT_SERVERS() at its start.
+bool ServersRun();
+#define SKIP_WITHOUT_SERVERS() \
+  if (!ServersRun())           \
+  GTEST_SKIP() << "not run on Windows: the test servers are Linux programs, started under Wine only"
+
 // Runs `arguments` (found on PATH) to its end with its output discarded; throws unless it
 // succeeded.
 void RunToEnd(std::vector<std::string> arguments);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ServerProcess.h"
+#include "UnderWine.h"
 
 namespace {
 
@@ -59,7 +60,10 @@ std::vector<std::string> Joined(std::vector<std::string> head,
 
 }  // namespace
 
+bool ServersRun() { return UnderWine(); }
+
 void RunToEnd(std::vector<std::string> arguments) {
+  if (!ServersRun()) return;
   const std::string status = UniqueLinuxName("status");
   StartLinux(Joined({"run", status}, arguments));
   const std::string code = AwaitLine(WindowsName(status), std::chrono::seconds(60));
@@ -68,6 +72,7 @@ void RunToEnd(std::vector<std::string> arguments) {
 }
 
 std::string NewServerFolder(const std::string& tag) {
+  if (!ServersRun()) return {};
   const std::string folder = UniqueLinuxName(tag);
   std::filesystem::create_directory(WindowsName(folder));
   return folder;
@@ -75,6 +80,7 @@ std::string NewServerFolder(const std::string& tag) {
 
 ServerProcess::ServerProcess(std::vector<std::string> arguments, const std::string& what)
     : portFile_(UniqueLinuxName("port")) {
+  if (!ServersRun()) return;
   StartLinux(Joined({"serve", portFile_, "300"}, arguments));
   unsigned int port = 0;
   if (!(std::istringstream(AwaitLine(WindowsName(portFile_), std::chrono::seconds(40))) >> port)) {

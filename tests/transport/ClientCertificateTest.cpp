@@ -13,6 +13,7 @@
 #include "HttpsUrl.h"
 #include "MessageOf.h"
 #include "PrivateCA.h"
+#include "ServerProcess.h"
 #include "TlsServerProcess.h"
 #include "TransportTest.h"
 #include "UnderWine.h"
@@ -53,6 +54,7 @@ TClientCertificate Unlocked(const std::string& name, const std::string& passphra
 // The "system store" here is the public server's own certificate: a name it vouches for must
 // still verify when the private CA is added beside it.
 TEST_F(TransportTest, APrivateCAIsTrustedBesideTheStore) {
+  SKIP_WITHOUT_SERVERS();
   TlsServerProcess publicServer;
   const auto privateServer = CA().Serve(false);
   transport.Tls.CABundle = TrustedBundle(publicServer.CertificateFile(), {});
@@ -73,6 +75,7 @@ TEST_F(TransportTest, APrivateCAIsTrustedBesideTheStore) {
 }
 
 TEST_F(TransportTest, AServerThatRequiresAClientCertificateGetsEveryForm) {
+  SKIP_WITHOUT_SERVERS();
   const auto server = CA().Serve(true);
   transport.Tls.CABundle = TrustedBundle(CA().CAFile(), {});
   EXPECT_NE(MessageOf([&] { Post(HttpsUrl(*server), "<e/>"); }), "no error");
@@ -84,8 +87,10 @@ TEST_F(TransportTest, AServerThatRequiresAClientCertificateGetsEveryForm) {
       {.file = "client.pem", .passphrase = ""},
       {.file = "client-locked.pem", .passphrase = PrivateCA::Passphrase},
       {.file = "client.p12", .passphrase = PrivateCA::Passphrase},
+      {.file = "client-ascii.p12", .passphrase = PrivateCA::AsciiPassphrase},
       {.file = "client-open.p12", .passphrase = ""},
   };
+  int run = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
 #ifdef _WIN32
@@ -94,19 +99,22 @@ TEST_F(TransportTest, AServerThatRequiresAClientCertificateGetsEveryForm) {
                 << ": Schannel takes a client certificate as PKCS#12 only\n";
       continue;
     }
-    if (UnderWine()) {
+    if (UnderWine() && std::string_view(c.file) == "client.p12") {
       std::cout << "not run under Wine: " << c.file
-                << ": Wine's crypt32 does not import OpenSSL 3's PKCS#12 files\n";
+                << ": Wine's crypt32 opens no PKCS#12 file whose passphrase is outside ASCII\n";
       continue;
     }
 #endif
     transport.Tls.ClientCertificate = Unlocked(c.file, c.passphrase);
     transport.SetURL({});  // a new session takes the settings
     EXPECT_EQ(Post(HttpsUrl(*server), "<e/>"), "<tls/>");
+    ++run;
   }
+  if (run == 0) GTEST_SKIP() << "no form of the certificate could be tried";
 }
 
 TEST(TlsFiles, APassphraseOpensOnlyTheCertificateItLocks) {
+  SKIP_WITHOUT_SERVERS();
   struct Case {
     const char* file;
     TClientCertificate::Format kind;
@@ -143,6 +151,7 @@ TEST(TlsFiles, APassphraseOpensOnlyTheCertificateItLocks) {
 // A file the TLS library would refuse at the first connection is refused when it is read, with
 // the file's name: libcurl's own messages name none ("error importing CA certificate blob").
 TEST(TlsFiles, AFileThatCannotServeSaysWhichAndWhy) {
+  SKIP_WITHOUT_SERVERS();
   const std::string missing = CA().File("missing.pem");
   const std::string large = WrittenFile("large.pem", std::string(MaxTlsFileSize.bytes + 1, '\n'));
   const std::string ca = ContentsOf(CA().CAFile());
@@ -215,6 +224,7 @@ TEST(TlsFiles, AFileThatCannotServeSaysWhichAndWhy) {
 }
 
 TEST(TlsFiles, EveryFormOfAGoodCertificateFitsItsKey) {
+  SKIP_WITHOUT_SERVERS();
   for (const char* file : {"client.pem", "client-locked.pem", "client.p12", "client-open.p12"}) {
     SCOPED_TRACE(file);
     if (std::string_view(file).ends_with(".pem") && TakesPkcs12Only()) continue;
@@ -225,6 +235,7 @@ TEST(TlsFiles, EveryFormOfAGoodCertificateFitsItsKey) {
 }
 
 TEST(TlsFiles, TheBundleIsTheStoreWithTheExtraCertificatesAfterIt) {
+  SKIP_WITHOUT_SERVERS();
   const std::string store = TrustedBundle(CA().File("server.pem"), {});
   EXPECT_TRUE(store.starts_with("-----BEGIN CERTIFICATE-----")) << store;
   const std::string bundle = TrustedBundle(CA().File("server.pem"), CA().CAFile());

@@ -66,6 +66,7 @@ std::string PortOf(const std::string& url) {
 class LoginTest : public TransportTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
+    SKIP_WITHOUT_SERVERS();
     TransportTest::SetUp();
     if (std::string(GetParam()) == "Digest")
       SKIP_UNDER_WINE("Wine's security layer has no Digest provider (the 401 goes unanswered)");
@@ -274,6 +275,7 @@ TEST_F(TransportTest, ALoginServesEveryTransportOfItsStoreForItsServerAndRealm) 
 
 // libcurl does not show the proxy's 407 to the CONNECT for an https address, only its code.
 TEST_F(TransportTest, AProxyThatAsksForALoginBeforeATunnelIsAskedAsForHttp) {
+  SKIP_WITHOUT_SERVERS();
   TlsServerProcess server;
   ServerProcess proxy({"python3", AUTH_SOURCE_DIR "/tests/support/connect_proxy.py", "bob", "pw",
                        "60"},

@@ -5,12 +5,14 @@
 
 #include "ErrorOf.h"
 #include "Errors.h"
+#include "ServerProcess.h"
 #include "TlsServerProcess.h"
 #include "TransportTest.h"
 #include "UnderWine.h"
 #include "transport/TlsFiles.h"
 
 TEST_F(TransportTest, SelfSignedCertificateIsRefusedWithTheReason) {
+  SKIP_WITHOUT_SERVERS();
   SKIP_UNDER_WINE("Wine's Schannel accepts any certificate when no CA file is named");
   TlsServerProcess server;
   const auto error = ErrorOf<ESOAPHTTPException>([&] { Post(server.Url(), "<e/>"); });
@@ -23,6 +25,7 @@ TEST_F(TransportTest, SelfSignedCertificateIsRefusedWithTheReason) {
 }
 
 TEST_F(TransportTest, CertificateIsAcceptedWhenItsCAIsTrusted) {
+  SKIP_WITHOUT_SERVERS();
   TlsServerProcess server;
   transport.Tls.CABundle = TrustedBundle(server.CertificateFile(), {});
   EXPECT_EQ(Post(server.Url(), "<e/>"), "<tls/>");

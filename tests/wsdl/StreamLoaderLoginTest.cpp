@@ -5,9 +5,11 @@
 
 #include "AuthServerProcess.h"
 #include "LoopbackServer.h"
+#include "ServerProcess.h"
 #include "wsdl/TStreamLoader.h"
 
 TEST(StreamLoaderLogin, IsAskedForOnceAcrossFetches) {
+  SKIP_WITHOUT_SERVERS();
   AuthServerProcess server("Basic", "alice", "s3cret", "Documents");
   TStreamLoader loader;
   int prompts = 0;
@@ -23,6 +25,7 @@ TEST(StreamLoaderLogin, IsAskedForOnceAcrossFetches) {
 }
 
 TEST(StreamLoaderLogin, StaysWithTheServerItWasGivenFor) {
+  SKIP_WITHOUT_SERVERS();
   AuthServerProcess server("Basic", "alice", "s3cret", "Documents");
   LoopbackServer other({{XmlAnswer("<ok/>")}});
   TStreamLoader loader;

@@ -82,23 +82,42 @@ TEST(WsdlHttp, AnswerBodiesThatAreNoWsdl) {
       Reply("HTTP/1.1 500 Internal Server Error", "text/html",
             "<html><body><p>Server Error<br></body></html>"),
       Reply("HTTP/1.1 500 Internal Server Error", "text/html", FixtureText("xhtml.xml")),
+      Document("<?xml version=\"1.0\"?>\n<s:Envelope xmlns:s=\"urn:e\"><s:Body/></s:Envelope>"),
+      Document("<!-- a note -->\n<services><service/></services>"),
+      Document("<p>not well-formed"),
       {.bytes = "HTTP/1.1 404 Not Found\r\nContent-Ty", .closeAfter = true},
   });
-  const std::string location = server.Url("/Authenticate.asmx?wsdl");
+  const std::string location = server.Url("/Authenticate.asmx?op=UserAuth");
+  const std::string page = "The document at " + location +
+                           " is an HTML page, not a WSDL document; an ASP.NET service's WSDL is "
+                           "at " +
+                           server.Url("/Authenticate.asmx?wsdl");
 
   TWSDLItems empty(location);
   EXPECT_EQ(MessageOf([&] { empty.ActivateDocument(); }), Wrapped(location, "Empty document"));
 
+  // An HTML page, well-formed or not, says so; it is not kept, and the next call fetches again.
   TWSDLItems html(location);
-  const std::string message = MessageOf([&] { html.ActivateDocument(); });
-  EXPECT_NE(message.find(".  Error ["), std::string::npos) << message;
-  EXPECT_NE(message.find("\r\nLine: 1\r\n"), std::string::npos) << message;
+  EXPECT_EQ(MessageOf([&] { html.ActivateDocument(); }), Wrapped(location, page));
+  EXPECT_EQ(MessageOf([&] { html.FindPortAddress("Authenticate", "AuthenticateSoap"); }),
+            Wrapped(location, page));
+  EXPECT_FALSE(html.IsLoaded());
 
-  // A well-formed error page of a 500 answer is loaded, and is no WSDL document.
-  TWSDLItems xhtml(location);
-  EXPECT_EQ(MessageOf([&] { xhtml.FindPortAddress("Authenticate", "AuthenticateSoap"); }),
-            "Interface not supported");
-  EXPECT_TRUE(xhtml.IsLoaded());
+  // Other XML names its root element.
+  TWSDLItems envelope(location);
+  EXPECT_EQ(MessageOf([&] { envelope.ActivateDocument(); }),
+            Wrapped(location, "The document at " + location +
+                                  " is not a WSDL document: its root element is 'Envelope' in "
+                                  "the namespace 'urn:e'"));
+  TWSDLItems services(location);
+  EXPECT_EQ(MessageOf([&] { services.ActivateDocument(); }),
+            Wrapped(location, "The document at " + location +
+                                  " is not a WSDL document: its root element is 'services' in "
+                                  "no namespace"));
+  // Text that is neither keeps the parser's own words.
+  TWSDLItems broken(location);
+  const std::string message = MessageOf([&] { broken.ActivateDocument(); });
+  EXPECT_NE(message.find("\r\nLine: 1\r\n"), std::string::npos) << message;
 
   TWSDLItems cut(location);
   EXPECT_EQ(MessageOf([&] { cut.ActivateDocument(); }),
@@ -106,6 +125,7 @@ TEST(WsdlHttp, AnswerBodiesThatAreNoWsdl) {
                     "The connection closed before the answer's header was complete - "
                     "URL:" +
                         location + " - SOAPAction:\"\""));
+  EXPECT_EQ(server.Requests().size(), 7u);
 }
 
 const char* const ImportingDocument = R"(<?xml version="1.0"?>

@@ -162,17 +162,21 @@ TEST(SameQualifiedName, ResolvesPrefixesThroughTheRootOnly) {
     EXPECT_EQ(wsdl.SameQualifiedName(c.written, c.wanted), c.same) << c.written << " " << c.wanted;
 }
 
-TEST(WsdlRoot, OtherThanDefinitionsFailsEveryLookupAndStaysLoaded) {
-  TWSDLItems wsdl(Fixture("xhtml.xml"));
+TEST(WsdlRoot, OtherThanDefinitionsFailsToLoadOnEveryLookup) {
+  const std::string location = Fixture("xhtml.xml");
+  TWSDLItems wsdl(location);
+  const std::string page = "Unable to load WSDL File/Location: " + location +
+                           ".  Error [The document at " + location +
+                           " is an HTML page, not a WSDL document]";
   for (int call = 0; call < 2; ++call) {
     const auto error =
         ErrorOf<Exception>([&] { wsdl.FindPortBinding("Authenticate", "AuthenticateSoap"); });
     ASSERT_TRUE(error);
-    EXPECT_STREQ(error->what(), "Interface not supported");
+    EXPECT_EQ(error->Message(), page);
     EXPECT_THROW(wsdl.FindPortAddress("Authenticate", "AuthenticateSoap"), Exception);
     EXPECT_THROW(wsdl.FindSoapAction("AuthenticateSoap", "UserAuth"), Exception);
     EXPECT_THROW(wsdl.FindBodyNamespace("AuthenticateSoap", "UserAuth"), Exception);
-    EXPECT_TRUE(wsdl.IsLoaded());
+    EXPECT_FALSE(wsdl.IsLoaded());
   }
 }
 

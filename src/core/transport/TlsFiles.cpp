@@ -18,6 +18,7 @@
 
 #include "Errors.h"
 #include "platform/FileSystem.h"
+#include "platform/SystemCertificates.h"
 #include "platform/Utf8Path.h"
 #include "transport/ByteLimit.h"
 
@@ -177,7 +178,7 @@ bool IsPkcs12(const std::string& bytes) {
 
 std::string SystemCAStore() {
   const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-  return info && info->cainfo ? info->cainfo : "/etc/ssl/certs/ca-certificates.crt";
+  return info && info->cainfo ? info->cainfo : platform::SystemCAFile();
 }
 
 // libcurl names its TLS library first, or, built with several, the one in use without brackets.

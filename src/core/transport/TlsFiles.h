@@ -11,7 +11,8 @@
 // larger file is refused by its size, before it is read.
 inline constexpr ByteLimit MaxTlsFileSize{std::uint64_t{4} << 20};
 
-// The CA store libcurl was built to trust (on Debian /etc/ssl/certs/ca-certificates.crt).
+// The CA file libcurl was built to trust (on Debian /etc/ssl/certs/ca-certificates.crt); empty
+// on Windows, whose CAs are in its certificate store.
 std::string SystemCAStore();
 
 // The PEM certificates of the store; none when it cannot be read.

@@ -8,6 +8,7 @@
 #include "wsdl/WsdlLoad.h"
 #include "wsdl/WsdlLocation.h"
 #include "wsdl/WsdlLookups.h"
+#include "wsdl/WsdlMistakes.h"
 #include "wsdl/WsdlNames.h"
 
 struct TWSDLItems::Tree {
@@ -56,6 +57,10 @@ void TWSDLItems::ActivateDocument() {
   }
   std::string redirectedTo;
   XmlDocPtr doc = wsdl::LoadWsdlDocument(loader_, fileName_, &redirectedTo);
+  // A document that is no WSDL is not kept: the next call fetches again, as after any failed load.
+  if (const std::string why = wsdl::NotWsdlReason(xmlDocGetRootElement(doc.get()), fileName_);
+      !why.empty())
+    throw Exception(wsdl::LoadFailureMessage(fileName_, why));
   auto tree = std::make_unique<Tree>();
   tree->doc = std::move(doc);
   tree->location = redirectedTo.empty() ? std::move(location) : std::move(redirectedTo);
@@ -64,7 +69,6 @@ void TWSDLItems::ActivateDocument() {
 
 TWSDLItems::Tree& TWSDLItems::Definitions() {
   ActivateDocument();
-  if (!wsdl::IsDefinitions(tree_->Root())) throw Exception("Interface not supported");
   return *tree_;
 }
 

@@ -20,11 +20,11 @@ class TWSDLItems {
   bool IsLoaded() const;
   TStreamLoader& Loader() { return loader_; }
 
-  // Loads the document if it is not loaded. A failed load leaves it not loaded.
+  // Loads the document if it is not loaded. A failed load leaves it not loaded; a document whose
+  // root is not WSDL definitions fails to load, saying what it is (WsdlMistakes.h).
   void ActivateDocument();
 
-  // The lookups load the document first, and throw "Interface not supported" when its root is
-  // not WSDL definitions. Imports are searched where the document itself says nothing. An answer
+  // The lookups load the document first. Imports are searched where the document itself says nothing. An answer
   // read from the document alone is kept with its tree and given again without a search.
   std::optional<std::string> FindPortBinding(std::string_view service, std::string_view port);
   std::string FindPortAddress(std::string_view service, std::string_view port);
@@ -42,7 +42,7 @@ class TWSDLItems {
 
  private:
   struct Tree;
-  // The loaded tree, its root checked.
+  // The loaded tree.
   Tree& Definitions();
 
   std::string fileName_;

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "transport/HTTPAddress.h"
 #include "wsdl/WsdlLocation.h"
+#include "wsdl/WsdlMistakes.h"
 
 namespace wsdl {
 
@@ -17,7 +18,14 @@ XmlDocPtr LoadWsdlDocument(TStreamLoader& loader, const std::string& location,
     const std::string trimmed = TrimLocation(location);
     const TStreamLoader::Loaded loaded = loader.LoadFrom(trimmed);
     if (loaded.bytes.empty()) throw Exception("Empty document");
-    XmlDocPtr doc = ParseXmlDocument(loaded.bytes);
+    XmlDocPtr doc;
+    try {
+      doc = ParseXmlDocument(loaded.bytes);
+    } catch (const EDOMParseError&) {
+      // An HTML page is not well-formed XML, but what the parser stumbled on says nothing of it.
+      if (LooksLikeHtml(loaded.bytes)) throw Exception(HtmlPageReason(location));
+      throw;
+    }
     if (redirectedTo && loaded.location != trimmed)
       *redirectedTo = CanonicalLocation(loaded.location);
     return doc;
