@@ -102,7 +102,9 @@ void Batch::CallService(const std::string& authId, CallOutcome& outcome) {
     outcome.failure = FailureOf(std::current_exception());
     const TWSDLView* view = rio_.WSDLView();
     loadFailed_ = view && !view->WSDL->IsLoaded();
-    if (!loadFailed_ && !IsConnectFailure(std::current_exception())) reached_ = true;
+    // No address: the WSDL document names none for the calls, and nothing was sent.
+    const bool sent = !loadFailed_ && !rio_.HTTPWebNode().URL().empty();
+    if (sent && !IsConnectFailure(std::current_exception())) reached_ = true;
   }
   SayWhereCallsGo();
 }

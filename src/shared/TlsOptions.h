@@ -10,7 +10,8 @@
 
 // Reads the files the settings name: the CA file's certificates are trusted beside the system's
 // store, and the client certificate is kept, its passphrase not known yet. Raises Exception
-// naming the file when one cannot be used: not a regular file, too large, or a damaged block. Without either option the settings are empty.
+// naming the file when one cannot be used: not a regular file, too large, or a damaged block.
+// Without either option the settings are empty.
 TTlsSettings ReadTlsSettings(const ProgramSettings& settings);
 
 // Asks the user for the passphrase of the client certificate `file`; none when they cancel.

@@ -66,6 +66,7 @@ UserauthProcess::UserauthProcess(const std::vector<std::string>& args, Streams s
     : terminal_(streams == Streams::Terminal) {
   int in[2], out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (redirects.nonBlockingOut) fcntl(out[1], F_SETFL, fcntl(out[1], F_GETFL) | O_NONBLOCK);
   if (terminal_) {
     OpenTerminal(in[1], in[0]);
     err[0] = in[1];

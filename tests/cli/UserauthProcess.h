@@ -22,6 +22,7 @@ struct UserauthRedirects {
   std::string outFile = {};  // standard output written to this file (which must exist)
   bool closeIn = false;      // standard input closed
   bool closeOut = false;     // standard output closed
+  bool nonBlockingOut = false;  // standard output a pipe set non-blocking, as a parent may leave it
 };
 
 class UserauthProcess {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 #include "LoopbackServer.h"
@@ -86,6 +87,12 @@ TEST(UserauthScripts, TheStatusTellsNothingCalledFromOneFailure) {
   const std::string refused = "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/";
   const WsdlFile down(refused);
   EXPECT_EQ(RunUserauth({"--wsdl-location", down.Path(), "a", "b"}).status, 3);
+  // A WSDL document that names no address for the calls: each fails before anything is sent.
+  const std::regex address("<\\w+:address [^>]*/>");
+  const TestFile nowhere("nowhere.wsdl", std::regex_replace(CapturedWsdlFor(refused), address, ""));
+  const UserauthEnd unaddressed = RunUserauth({"--wsdl-location", nowhere.Path(), "a", "b"});
+  EXPECT_EQ(unaddressed.status, 3);
+  EXPECT_EQ(CountOf(unaddressed.err, "Unable to retrieve the URL endpoint"), 2u) << unaddressed.err;
   LoopbackServer server({{.bytes = XmlAnswer(PersonAnswer())},
                          {.bytes = HttpAnswer("HTTP/1.1 500 Internal Server Error", {}, "x")}});
   const WsdlFile up(server.Url());

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "LoopbackServer.h"
 #include "SoapAnswers.h"
 #include "UserauthFiles.h"
@@ -105,4 +109,17 @@ TEST(UserauthStreams, AReaderThatHasGoneEndsTheRunAfterTheCallUnderWay) {
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.err, "userauth: cannot write to standard output: Broken pipe\n");
   EXPECT_EQ(service.Calls(), 2u);
+}
+
+// A pipe left non-blocking fills while its reader waits: userauth waits for room, and every
+// record arrives. 2 000 records of a failed load, about 400 kB, are far more than a pipe holds.
+TEST(UserauthStreams, AFullNonBlockingPipeIsWaitedOnAndGetsEveryRecord) {
+  std::vector<std::string> args = {"--wsdl-location", "/nowhere.wsdl", "--format", "tsv"};
+  for (int i = 0; i < 2000; ++i) args.push_back("id-" + std::to_string(i));
+  UserauthProcess process(args, UserauthProcess::Streams::Pipes, {.nonBlockingOut = true});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the pipe fills meanwhile
+  const UserauthEnd end = process.Finish();
+  EXPECT_EQ(end.status, 3) << end.err;
+  EXPECT_EQ(std::count(end.out.begin(), end.out.end(), '\n'), 2000);
+  EXPECT_EQ(end.err.find("cannot write"), std::string::npos) << end.err;
 }

@@ -37,6 +37,12 @@ std::string WrittenFile(const std::string& name, const std::string& bytes) {
   return CA().File(name);
 }
 
+// What a PEM client certificate is told where the TLS library takes PKCS#12 only.
+std::string PemRefusal(const std::string& file) {
+  return "The client certificate \"" + file + "\" is not PKCS#12 (.p12, .pfx), the only client "
+         "certificate that Schannel, the system's TLS library, takes";
+}
+
 TClientCertificate Unlocked(const std::string& name, const std::string& passphrase) {
   TClientCertificate certificate = ReadClientCertificate(CA().File(name));
   certificate.Passphrase = passphrase;
@@ -121,8 +127,18 @@ TEST(TlsFiles, APassphraseOpensOnlyTheCertificateItLocks) {
       {.file = "client.p12", .kind = PKCS12, .locked = true},
       {.file = "client-open.p12", .kind = PKCS12, .locked = false},
   };
+#ifdef _WIN32
+  EXPECT_TRUE(TakesPkcs12Only());
+#else
+  EXPECT_FALSE(TakesPkcs12Only());
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
+    if (c.kind == PEM && TakesPkcs12Only()) {  // refused before it could fail every connection
+      EXPECT_EQ(MessageOf([&] { ReadClientCertificate(CA().File(c.file)); }),
+                PemRefusal(CA().File(c.file)));
+      continue;
+    }
     const TClientCertificate certificate = ReadClientCertificate(CA().File(c.file));
     EXPECT_EQ(certificate.Kind, c.kind);
     EXPECT_EQ(OpensWith(certificate, ""), !c.locked);
@@ -182,12 +198,16 @@ TEST(TlsFiles, AFileThatCannotServeSaysWhichAndWhy) {
       {.message = MessageOf([&] { ReadClientCertificate(large); }),
        .expected = "The client certificate \"" + large + "\" is larger than the limit of 4 MiB"},
       {.message = MessageOf([&] { ReadClientCertificate(CA().File("client.crt")); }),
-       .expected = "The client certificate \"" + CA().File("client.crt") +
-                   "\" is neither PKCS#12 nor PEM with a certificate and its private key"},
+       .expected = TakesPkcs12Only()
+                       ? PemRefusal(CA().File("client.crt"))
+                       : "The client certificate \"" + CA().File("client.crt") +
+                             "\" is neither PKCS#12 nor PEM with a certificate and its private "
+                             "key"},
       {.message = MessageOf(
            [&] { CheckKeyFitsCertificate(ReadClientCertificate(strangeKey), strangeKey); }),
-       .expected = "The client certificate \"" + strangeKey +
-                   "\" holds a private key that is not its certificate's"},
+       .expected = TakesPkcs12Only() ? PemRefusal(strangeKey)
+                                     : "The client certificate \"" + strangeKey +
+                                           "\" holds a private key that is not its certificate's"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -207,6 +227,7 @@ TEST(TlsFiles, EveryFormOfAGoodCertificateFitsItsKey) {
   SKIP_WITHOUT_SERVERS();
   for (const char* file : {"client.pem", "client-locked.pem", "client.p12", "client-open.p12"}) {
     SCOPED_TRACE(file);
+    if (std::string_view(file).ends_with(".pem") && TakesPkcs12Only()) continue;
     TClientCertificate certificate = ReadClientCertificate(CA().File(file));
     if (!OpensWith(certificate, "")) certificate.Passphrase = PrivateCA::Passphrase;
     EXPECT_NO_THROW(CheckKeyFitsCertificate(certificate, CA().File(file)));

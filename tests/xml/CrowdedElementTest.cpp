@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "Errors.h"
@@ -55,6 +56,28 @@ TEST(CrowdedElement, IsFoundInEveryEncodingAndOnlyOverTheLimit) {
       failure = error.Message();
     }
     EXPECT_EQ(failure.starts_with(CrowdedElementReason()), c.crowded) << failure;
+  }
+}
+
+// The scan that runs before a libxml2 whose parse is quadratic on many attributes: it must read
+// every document that libxml2 reads, white space before the root included.
+TEST(CrowdedElement, ScanFindsTheLineOfTheFirstOneOverTheLimit) {
+  const int over = static_cast<int>(MaxAttributesPerElement) + 1;
+  const struct {
+    const char* name;
+    std::string document;
+    std::optional<int> line;
+  } cases[] = {
+      {"at the start", Element(over), 1},
+      {"after a line break", "\n" + Element(over), 2},
+      {"after blanks", " \t" + Element(over), 1},
+      {"after a comment", "<!-- c -->\r\n\r\n" + Element(over), 3},
+      {"UTF-16 on its second line", Utf16Le("<?xml version='1.0'?>\n" + Element(over)), 2},
+      {"none over the limit", "\n" + Element(over - 1), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindCrowdedElement(c.document), c.line);
   }
 }
 

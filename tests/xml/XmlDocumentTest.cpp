@@ -51,6 +51,26 @@ TEST(ParseXmlDocument, SourceTextIsDecodedFromTheDocumentsEncoding) {
                   .ends_with("\r\nLine: 1\r\n<a>" + zhang + "</b>"));
 }
 
+// The quote is the line libxml2 names: lines end at LF (CR LF included), never at a lone CR, which
+// is quoted as a space; a document without a declaration may start with white space, read as UTF-8 all the same.
+TEST(ParseXmlDocument, SourceTextIsTheLineThatLibxml2Names) {
+  const struct {
+    const char* document;
+    const char* tail;
+  } cases[] = {
+      {"\n<a>&bad;</a>", "\r\nLine: 2\r\n<a>&bad;</a>"},
+      {" \t<a>&bad;</a>", "\r\nLine: 1\r\n \t<a>&bad;</a>"},
+      {"<a>\r<b>x</c></a>", "\r\nLine: 1\r\n<a> <b>x</c></a>"},
+      {"<a>\n\r<b>x</c></a>", "\r\nLine: 2\r\n <b>x</c></a>"},
+      {"<a>\r\n\r\n<b>x</c></a>", "\r\nLine: 3\r\n<b>x</c></a>"},
+      {"<a>\r\n<b>x</c>\r\r\n</a>", "\r\nLine: 2\r\n<b>x</c> "},
+  };
+  for (const auto& c : cases) {
+    const std::string message = ParseFailure(c.document);
+    EXPECT_TRUE(message.ends_with(c.tail)) << message;
+  }
+}
+
 TEST(ParseXmlDocument, SourceTextEndsWhereTheBytesAreNoUtf8) {
   for (std::string_view bytes : {"<a>\x85</a>", "<a>\xE5\xBC</a>", "<a>\xED\xA0\x80</a>",
                                  "<a>\xC0\xBC</a>", "<a>\xF4\x90\x80\x80</a>"}) {

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -30,17 +31,24 @@ int DescriptorOf(Stream stream) {
 
 // Waits until standard input has something to read; false once Ctrl-C has come. SIGINT is let in
 // only while waiting, so one that comes just before the wait ends it too instead of being missed
-// by a read that then blocks.
+// by a read that then blocks. The mask is this thread's: libcurl's resolver may run others.
 bool AwaitInput() {
   sigset_t blocked, old;
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGINT);
-  sigprocmask(SIG_BLOCK, &blocked, &old);
+  pthread_sigmask(SIG_BLOCK, &blocked, &old);
   pollfd input{STDIN_FILENO, POLLIN, 0};
   while (!interrupted && ppoll(&input, 1, nullptr, &old) < 0 && errno == EINTR) {
   }
-  sigprocmask(SIG_SETMASK, &old, nullptr);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
   return !interrupted;
+}
+
+// Waits until the descriptor can take more bytes, or has failed (the next write says how).
+void AwaitRoom(int descriptor) {
+  pollfd room{descriptor, POLLOUT, 0};
+  while (poll(&room, 1, -1) < 0 && errno == EINTR) {
+  }
 }
 
 // Reads one byte; false at the end, on an error, or when Ctrl-C came.
@@ -85,11 +93,17 @@ bool IsTerminal(Stream stream) { return isatty(DescriptorOf(stream)) == 1; }
 
 std::string_view EndOfInputKeys() { return "Ctrl-D"; }
 
-// A write cut short by a signal goes on with the rest: a record is never left half written.
+// A write cut short by a signal goes on with the rest: a record is never left half written. A
+// descriptor that another process set non-blocking (the flag goes with a shared pipe or
+// terminal) is waited on while it is full.
 void Write(Stream stream, std::string_view utf8) {
   while (!utf8.empty()) {
     const ssize_t written = write(DescriptorOf(stream), utf8.data(), utf8.size());
     if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      AwaitRoom(DescriptorOf(stream));
+      continue;
+    }
     if (written <= 0) {
       if (stream != Stream::Out) return;
       if (written == 0) errno = EIO;

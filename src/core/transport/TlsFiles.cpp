@@ -181,6 +181,14 @@ std::string SystemCAStore() {
   return info && info->cainfo ? info->cainfo : platform::SystemCAFile();
 }
 
+// libcurl names its TLS library first, or, built with several, the one in use without brackets.
+bool TakesPkcs12Only() {
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  const std::string_view tls = info && info->ssl_version ? info->ssl_version : "";
+  const std::size_t at = tls.find("Schannel");
+  return at != std::string_view::npos && (at == 0 || tls[at - 1] != '(');
+}
+
 std::string StoreCertificates(const std::string& storeFile) {
   std::ifstream in(platform::PathOf(storeFile), std::ios::binary);
   std::ostringstream text;
@@ -207,6 +215,9 @@ TClientCertificate ReadClientCertificate(const std::string& file) {
     return certificate;
   }
   const std::string about = TheFile("client certificate", file);
+  if (TakesPkcs12Only())
+    throw Exception(about + " is not PKCS#12 (.p12, .pfx), the only client certificate that "
+                            "Schannel, the system's TLS library, takes");
   const bool hasKey = certificate.Bytes.find("PRIVATE KEY-----") != std::string::npos;
   if (SoundCertificateCount(certificate.Bytes, about) == 0 || !hasKey)
     throw Exception(about + " is neither PKCS#12 nor PEM with a certificate and its private key");

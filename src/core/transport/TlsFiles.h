@@ -23,9 +23,13 @@ std::string StoreCertificates(const std::string& storeFile);
 // block. An empty `extraFile` adds none.
 std::string TrustedBundle(const std::string& storeFile, const std::string& extraFile);
 
+// Whether the TLS library libcurl uses takes a client certificate as PKCS#12 only (Windows'
+// Schannel reads no PEM certificate or key).
+bool TakesPkcs12Only();
+
 // The certificate and key of `file`, a regular file of at most MaxTlsFileSize: PEM (the
-// certificate and its private key in one file, no block of it damaged) or PKCS#12. Its
-// passphrase is not known yet.
+// certificate and its private key in one file, no block of it damaged), where the TLS library
+// reads PEM (TakesPkcs12Only), or PKCS#12. Its passphrase is not known yet.
 TClientCertificate ReadClientCertificate(const std::string& file);
 
 // Whether `passphrase` opens the certificate's key; a key without a passphrase opens with any.

@@ -56,12 +56,17 @@ struct HandlerCloser {
 };
 using HandlerPtr = std::unique_ptr<xmlCharEncodingHandler, HandlerCloser>;
 
+// The encoding libxml2 tells from the first four bytes (a byte-order mark, or "<?" as UTF-16,
+// UCS-4 or EBCDIC); NONE when they tell nothing.
+xmlCharEncoding FirstBytesEncoding(std::string_view bytes) {
+  return xmlDetectCharEncoding(reinterpret_cast<const unsigned char*>(bytes.data()),
+                               static_cast<int>(std::min<std::size_t>(bytes.size(), 4)));
+}
+
 // The decoder libxml2 takes for `bytes`: the one its first bytes call for, else the one its
 // declaration names.
 HandlerPtr DecoderFor(std::string_view bytes) {
-  const auto* start = reinterpret_cast<const unsigned char*>(bytes.data());
-  const xmlCharEncoding detected =
-      xmlDetectCharEncoding(start, static_cast<int>(std::min<std::size_t>(bytes.size(), 4)));
+  const xmlCharEncoding detected = FirstBytesEncoding(bytes);
   if (detected != XML_CHAR_ENCODING_NONE && detected != XML_CHAR_ENCODING_UTF8)
     return HandlerPtr(xmlGetCharEncodingHandler(detected));
   const auto name = DeclaredEncoding(bytes);
@@ -73,8 +78,8 @@ HandlerPtr DecoderFor(std::string_view bytes) {
 
 bool ReadsAsUtf8(std::string_view bytes) {
   if (bytes.starts_with(Utf8Mark)) bytes.remove_prefix(Utf8Mark.size());
-  // "<" and a byte other than NUL: neither UTF-16 nor UCS-4 nor EBCDIC.
-  if (bytes.size() < 2 || bytes[0] != '<' || bytes[1] == '\0') return false;
+  const xmlCharEncoding detected = FirstBytesEncoding(bytes);
+  if (detected != XML_CHAR_ENCODING_NONE && detected != XML_CHAR_ENCODING_UTF8) return false;
   const auto encoding = DeclaredEncoding(bytes);
   return !encoding || EqualsIgnoringAsciiCase(*encoding, "UTF-8") ||
          EqualsIgnoringAsciiCase(*encoding, "UTF8");

@@ -7,7 +7,8 @@
 #include <string_view>
 
 // Whether libxml2 reads `bytes` as UTF-8: no byte-order mark but UTF-8's, first bytes that are
-// neither UTF-16 nor UCS-4 nor EBCDIC, and no declaration naming another encoding.
+// neither UTF-16 nor UCS-4 nor EBCDIC, and no declaration naming another encoding. A document
+// that starts with white space or any other byte is such a document too.
 bool ReadsAsUtf8(std::string_view bytes);
 
 // Hands `take` the document as UTF-8, in pieces that end on a character's end, until `take`

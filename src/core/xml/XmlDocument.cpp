@@ -55,19 +55,20 @@ std::string_view Utf8Start(std::string_view text, std::size_t most = std::string
 }
 
 // Up to 40 characters of line `line` of the document, ending early at bytes that are no UTF-8 so
-// that the message stays UTF-8. Lines end, as libxml2 counts them, at LF, CR LF and a lone CR.
+// that the message stays UTF-8. Lines end at LF, as libxml2 counts them (a lone CR ends none);
+// a lone CR is quoted as a space, where it would break the message's own lines.
 std::string SourceOfLine(std::string_view bytes, int line) {
   std::string source;  // the line's first bytes, room for 40 characters of four bytes
   int at = 1;
-  bool afterCr = false;
+  bool cr = false;  // the quoted line's last byte was a CR, which an LF may follow
   DecodeDocument(bytes, [&](std::string_view piece) {
     for (const char c : piece) {
-      if (c == '\n' && std::exchange(afterCr, false)) continue;
-      afterCr = c == '\r';
-      if (c == '\n' || c == '\r') {
+      if (c == '\n') {
+        cr = false;
         if (at++ == line) return false;
       } else if (at == line) {
-        source += c;
+        if (std::exchange(cr, c == '\r')) source += ' ';
+        if (c != '\r') source += c;
         if (source.size() >= 4 * QuotedLineCharacters) return false;
       }
     }
