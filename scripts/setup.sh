@@ -24,7 +24,7 @@ PACKAGES=(
   ca-certificates openssl python3 curl procps
   # the demo and test ASP.NET service (its host: see below)
   nginx-light libmono-system-web-services4.0-cil
-  # Windows sign-on at a test server: Apache with GSSAPI (Kerberos, and NTLM through
+  # sign-on at a test server: Apache with GSSAPI (Kerberos, and NTLM through
   # gss-ntlmssp), a private Kerberos realm on loopback and its client tools
   apache2 libapache2-mod-auth-gssapi gss-ntlmssp krb5-kdc krb5-admin-server krb5-user
   "$@"
