@@ -43,7 +43,7 @@ userauth() { timeout 120 "$WINE" "$dist/userauth.exe" "$@" 2>&1 || true; }
 
 # The display first: the first Wine program of the prefix starts Wine's desktop process, and
 # windows appear on the display that one found.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
 export DISPLAY=:$(await_port "$work/display")
 timeout 30 "$WINESERVER" -k 2>/dev/null || true  # a desktop process started before this display

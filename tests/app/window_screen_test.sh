@@ -27,12 +27,13 @@ geometry_of_window() {
            /Height/ {h=$2} END {print x+0, y+0, w+0, h+0}' <<<"$info"
 }
 
-# run_window ARGS...: starts the window with ARGS, prints its geometry, ends it.
+# run_window ARGS...: starts the window with ARGS, prints its geometry, ends it; when no window
+# shows, what the program said on stderr.
 run_window() {
   local status=0
   "$program" "$@" >/dev/null 2>"$dir/stderr" &
   app=$!
-  geometry_of_window $app || status=$?
+  geometry_of_window $app || { status=$?; cat "$dir/stderr" >&2; }
   kill $app
   wait $app 2>/dev/null || true
   return $status
