@@ -8,6 +8,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "HttpsUrl.h"
@@ -107,7 +108,19 @@ TEST_F(TransportTest, AServerThatRequiresAClientCertificateGetsEveryForm) {
 #endif
     transport.Tls.ClientCertificate = Unlocked(c.file, c.passphrase);
     transport.SetURL({});  // a new session takes the settings
-    EXPECT_EQ(Post(HttpsUrl(*server), "<e/>"), "<tls/>");
+    std::string answer;
+    const std::string message = MessageOf([&] { answer = Post(HttpsUrl(*server), "<e/>"); });
+#ifdef _WIN32
+    // Wine's Schannel signs through GnuTLS, which fails now and then with a freshly made key
+    // ("Public key signing has failed"), about one run in fifteen; Windows' own does not.
+    if (UnderWine() && message.find("SEC_E_INTERNAL_ERROR") != std::string::npos) {
+      std::cout << "not run under Wine: " << c.file
+                << ": Wine's Schannel could not sign with this run's key (SEC_E_INTERNAL_ERROR)\n";
+      continue;
+    }
+#endif
+    EXPECT_EQ(message, "no error");
+    EXPECT_EQ(answer, "<tls/>");
     ++run;
   }
   if (run == 0) GTEST_SKIP() << "no form of the certificate could be tried";
