@@ -68,6 +68,13 @@ ESOAPHTTPException ChallengerError(Challenger who, const std::string& address,
       std::string(proxy ? "The proxy " : "The server ") + address + " " + text, proxy ? 407 : 401);
 }
 
+// A user name or password option's text: none where no login is offered, empty for the sign-on
+// (the user's own credentials), else the login's own.
+const char* CredentialText(bool offered, bool signOn, const std::string& text) {
+  if (!offered) return nullptr;
+  return signOn ? "" : text.c_str();
+}
+
 }  // namespace
 
 // Credentials go only to a server or proxy that has asked for them, in the schemes it named:
@@ -81,27 +88,17 @@ void HTTPLogin::Apply(CURL* handle, const HTTPAddress& address, const std::strin
   proxyNow_ = proxy;
   if (Holds(Challenger::Proxy) && proxyAt_.empty()) proxyAt_ = proxy;
   const bool server = Offers(Challenger::Server, address);
-  const bool ownServer = server && server_.signOn;
   curl_easy_setopt(handle, CURLOPT_HTTPAUTH, server ? server_.schemes : CURLAUTH_BASIC);
   curl_easy_setopt(handle, CURLOPT_USERNAME,
-                   !server     ? nullptr
-                   : ownServer ? ""
-                               : settings_.UserName.c_str());
+                   CredentialText(server, server_.signOn, settings_.UserName));
   curl_easy_setopt(handle, CURLOPT_PASSWORD,
-                   !server     ? nullptr
-                   : ownServer ? ""
-                               : settings_.Password.c_str());
+                   CredentialText(server, server_.signOn, settings_.Password));
   const bool toProxy = Offers(Challenger::Proxy, address);
-  const bool ownProxy = toProxy && proxy_.signOn;
   curl_easy_setopt(handle, CURLOPT_PROXYAUTH, toProxy ? proxy_.schemes : CURLAUTH_BASIC);
   curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME,
-                   !toProxy   ? nullptr
-                   : ownProxy ? ""
-                              : settings_.ProxyUserName.c_str());
+                   CredentialText(toProxy, proxy_.signOn, settings_.ProxyUserName));
   curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD,
-                   !toProxy   ? nullptr
-                   : ownProxy ? ""
-                              : settings_.ProxyPassword.c_str());
+                   CredentialText(toProxy, proxy_.signOn, settings_.ProxyPassword));
 }
 
 bool HTTPLogin::Holds(Challenger who) const {
